@@ -1,0 +1,151 @@
+#include "NLanguage.h"
+
+#include <QComboBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include "AppFolder.h"
+
+Q_LOGGING_CATEGORY(lcLanguage, "velmora.model.language")
+
+namespace {
+
+constexpr const char* kFileNames[NLanguage::LanguageCount] = {
+    "SimplifiedChinese.dll", "TraditionalChinese.dll", "English.dll",
+    "Japanese.dll",          "Russian.dll",            "Turkce.dll",
+    "Iran.dll",              "Spanish.dll",            "Polish.dll",
+};
+
+} // namespace
+
+NLanguage::NLanguage(NLangType type)
+{
+    ReplaceLanguage(type);
+}
+
+QString NLanguage::FileName(int type)
+{
+    if (type < 0 || type >= LanguageCount)
+        return {};
+    return QString::fromLatin1(kFileNames[type]);
+}
+
+QString NLanguage::RelativePath(int type)
+{
+    const QString name = FileName(type);
+    return name.isEmpty() ? QString() : QStringLiteral("language/") + name;
+}
+
+bool NLanguage::ReplaceLanguage(NLangType type)
+{
+    const QString relative = RelativePath(type);
+    if (relative.isEmpty()) {
+        m_lastError = QStringLiteral("There is no language number %1.").arg(int(type));
+        qCWarning(lcLanguage).noquote() << m_lastError;
+        return false;
+    }
+    const QString path = AppFolder::resource(relative);
+    if (path.isEmpty()) {
+        m_lastError = QStringLiteral("The language file \"%1\" was not found.").arg(relative);
+        qCWarning(lcLanguage).noquote() << m_lastError;
+        return false;
+    }
+    if (!Load(path))
+        return false;
+    m_language = type;
+    return true;
+}
+
+bool NLanguage::LoadFile(const QString& path)
+{
+    return Load(path);
+}
+
+// Parses into fresh tables and swaps them in only when the whole file was
+// read, so a damaged file never leaves the program half translated.
+bool NLanguage::Load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = QStringLiteral("The language file \"%1\" could not be opened: %2")
+                          .arg(path, file.errorString());
+        qCWarning(lcLanguage).noquote() << m_lastError;
+        return false;
+    }
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(file.readAll(), &message, &line, &column)) {
+        m_lastError = QStringLiteral("The language file \"%1\" is damaged (line %2, column %3: %4).")
+                          .arg(path)
+                          .arg(line)
+                          .arg(column)
+                          .arg(message);
+        qCWarning(lcLanguage).noquote() << m_lastError;
+        return false;
+    }
+    Tables tables;
+    ExtractParams(document, tables);
+    m_items = std::move(tables.items);
+    m_lists = std::move(tables.lists);
+    m_firstItem.clear();
+    // Duplicate keys are all kept; a lookup finds the first in file order.
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (!m_firstItem.contains(m_items[i].name))
+            m_firstItem.insert(m_items[i].name, i);
+    }
+    m_lastError.clear();
+    return true;
+}
+
+void NLanguage::ExtractParams(const QDomNode& node, Tables& into)
+{
+    const QDomElement element = node.toElement();
+    if (!element.isNull() && element.hasAttribute(QStringLiteral("name"))) {
+        const QString tag = element.tagName();
+        if (tag == QLatin1String("Item")) {
+            into.items.append({element.attribute(QStringLiteral("name")), element.text()});
+        } else if (tag == QLatin1String("List")) {
+            bool ok = false;
+            int id = element.attribute(QStringLiteral("id")).toInt(&ok);
+            if (!ok)
+                id = 0;
+            into.lists.append({element.attribute(QStringLiteral("name")), element.text(), id});
+        }
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        ExtractParams(child, into);
+}
+
+QString NLanguage::GetParam(const QString& key) const
+{
+    const auto found = m_firstItem.constFind(key);
+    return found == m_firstItem.constEnd() ? QString() : m_items[*found].text;
+}
+
+QString NLanguage::GetListParam(const QString& name, int id) const
+{
+    for (const NListParam& entry : m_lists) {
+        if (entry.id == id && entry.name == name)
+            return entry.text;
+    }
+    return {};
+}
+
+void NLanguage::AssignList(QComboBox* box, const QString& name, int id) const
+{
+    box->clear();
+    int selected = -1;
+    for (const NListParam& entry : m_lists) {
+        if (entry.name != name)
+            continue;
+        box->addItem(entry.text, entry.id);
+        if (entry.id == id)
+            selected = box->count() - 1;
+    }
+    // A box selects its first item by itself; an identifier that no entry has
+    // must leave nothing selected instead.
+    box->setCurrentIndex(selected);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QDomNode;
+
+// The user-interface texts of one language: `Item` entries (key -> text) and
+// `List` entries (list name, identifier, text), read from one of the nine
+// language files in language/ beside the program.
+class NLanguage
+{
+public:
+    enum NLangType : int {
+        SimplifiedChinese = 0,
+        TraditionalChinese = 1,
+        English = 2,
+        Japanese = 3,
+        Russian = 4,
+        Turkce = 5,
+        Iran = 6,
+        Spanish = 7,
+        Polish = 8,
+    };
+    static constexpr int LanguageCount = 9;
+
+    struct NLangParam {
+        QString name;
+        QString text;
+    };
+    struct NListParam {
+        QString name;
+        QString text;
+        int id = 0;
+    };
+
+    explicit NLanguage(NLangType type);
+
+    // Loads the file of another language. False, with the texts loaded before
+    // left in place, when the file is missing or is not a language file;
+    // LastError() then says why.
+    bool ReplaceLanguage(NLangType type);
+    // The same for a file given by path (the language stays what it was).
+    bool LoadFile(const QString& path);
+
+    // Text of the first `Item` named exactly `key`; empty when there is none.
+    QString GetParam(const QString& key) const;
+    // Text of the first entry of list `name` with identifier `id`; empty when
+    // there is none.
+    QString GetListParam(const QString& name, int id) const;
+    // Fills `box` with the entries of list `name`: the text as the item's
+    // caption, the identifier as its item data. Selects the entry whose
+    // identifier is `id`; with no such entry the selection is left to the box.
+    void AssignList(QComboBox* box, const QString& name, int id) const;
+
+    // The language whose file was last loaded; -1 before the first success.
+    int Language() const { return m_language; }
+    QString LastError() const { return m_lastError; }
+
+    const QList<NLangParam>& Items() const { return m_items; }
+    const QList<NListParam>& Lists() const { return m_lists; }
+
+    // "English.dll" and so on; empty outside 0 to 8.
+    static QString FileName(int type);
+    // "language/English.dll", relative to the program folder; empty outside 0 to 8.
+    static QString RelativePath(int type);
+
+private:
+    struct Tables {
+        QList<NLangParam> items;
+        QList<NListParam> lists;
+    };
+    static void ExtractParams(const QDomNode& node, Tables& into);
+    bool Load(const QString& path);
+
+    QList<NLangParam> m_items;
+    QList<NListParam> m_lists;
+    QHash<QString, qsizetype> m_firstItem;
+    int m_language = -1;
+    QString m_lastError;
+};

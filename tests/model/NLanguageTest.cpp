@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+#include "NLanguage.h"
+#include "TempAppFolder.h"
+
+namespace {
+
+class NLanguageTest : public ::testing::Test
+{
+protected:
+    void writeLanguage(NLanguage::NLangType type, const QByteArray& body)
+    {
+        QDir(home.path()).mkpath("language");
+        QFile file(home.path() + "/" + NLanguage::RelativePath(type));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+    }
+
+    TempAppFolder home;
+};
+
+const QByteArray kEnglish = R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+  <Item name="PleaseSelectAFile">Please select a screen first.</Item>
+  <Item name="pleaseselectafile">lower case twin</Item>
+  <Item name="Dup">first</Item>
+  <group>
+    <Item name="Dup">second</Item>
+    <Item>no name, ignored</Item>
+    <wrapper name="x"><Item name="Deep">found deep down</Item></wrapper>
+  </group>
+  <List name="color" id="0">Red</List>
+  <List name="color" id="1">Green</List>
+  <List name="color" id="2">Yellow</List>
+  <List name="Directions" id="-1">Left</List>
+  <List name="NoId">zero</List>
+</root>
+)";
+
+const QByteArray kChinese = R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+  <Item name="PleaseSelectAFile">请先选择一个显示屏</Item>
+  <List name="color" id="0">红色</List>
+</root>
+)";
+
+} // namespace
+
+TEST_F(NLanguageTest, looksUpItemsByExactKeyFirstOneWins)
+{
+    writeLanguage(NLanguage::English, kEnglish);
+    NLanguage language(NLanguage::English);
+    EXPECT_EQ(language.Language(), NLanguage::English);
+
+    const struct { const char* key; const char* text; } cases[] = {
+        {"PleaseSelectAFile", "Please select a screen first."},
+        {"pleaseselectafile", "lower case twin"},
+        {"Dup", "first"},
+        {"Deep", "found deep down"},
+        {"NotThere", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(language.GetParam(c.key), QString::fromUtf8(c.text)) << c.key;
+    EXPECT_EQ(language.Items().size(), 5) << "the element without a name adds nothing";
+}
+
+TEST_F(NLanguageTest, looksUpListEntriesByNameAndIdentifier)
+{
+    writeLanguage(NLanguage::English, kEnglish);
+    NLanguage language(NLanguage::English);
+    EXPECT_EQ(language.GetListParam("color", 1), "Green");
+    EXPECT_EQ(language.GetListParam("Directions", -1), "Left");
+    EXPECT_EQ(language.GetListParam("NoId", 0), "zero");
+    EXPECT_EQ(language.GetListParam("color", 7), "");
+    EXPECT_EQ(language.GetListParam("Color", 0), "");
+}
+
+TEST_F(NLanguageTest, assignListFillsTextsAndIdentifiersAndSelects)
+{
+    writeLanguage(NLanguage::English, kEnglish);
+    NLanguage language(NLanguage::English);
+    QComboBox box;
+    box.addItem("stale");
+
+    language.AssignList(&box, "color", 2);
+    ASSERT_EQ(box.count(), 3);
+    EXPECT_EQ(box.itemText(0), "Red");
+    EXPECT_EQ(box.itemData(1).toInt(), 1);
+    EXPECT_EQ(box.currentIndex(), 2);
+    EXPECT_EQ(box.currentData().toInt(), 2);
+
+    language.AssignList(&box, "color", 42);
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(box.currentIndex(), -1);
+
+    language.AssignList(&box, "NoSuchList", 0);
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST_F(NLanguageTest, switchingLanguageReplacesAllTexts)
+{
+    writeLanguage(NLanguage::English, kEnglish);
+    writeLanguage(NLanguage::SimplifiedChinese, kChinese);
+    NLanguage language(NLanguage::English);
+
+    ASSERT_TRUE(language.ReplaceLanguage(NLanguage::SimplifiedChinese));
+    EXPECT_EQ(language.Language(), NLanguage::SimplifiedChinese);
+    EXPECT_EQ(language.GetParam("PleaseSelectAFile"), QString::fromUtf8("请先选择一个显示屏"));
+    EXPECT_EQ(language.GetParam("Deep"), "");
+    EXPECT_EQ(language.GetListParam("color", 1), "");
+    EXPECT_EQ(language.GetListParam("color", 0), QString::fromUtf8("红色"));
+}
+
+TEST_F(NLanguageTest, failedSwitchKeepsTheCurrentTexts)
+{
+    writeLanguage(NLanguage::English, kEnglish);
+    writeLanguage(NLanguage::Japanese, "<root><Item name=\"PleaseSelectAFile\">broken</Item>");
+    NLanguage language(NLanguage::English);
+
+    const struct { int type; const char* why; } cases[] = {
+        {NLanguage::Japanese, "damaged"},
+        {NLanguage::Russian, "not found"},
+        {9, "There is no language"},
+        {-1, "There is no language"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(language.ReplaceLanguage(NLanguage::NLangType(c.type))) << c.type;
+        EXPECT_TRUE(language.LastError().contains(c.why)) << language.LastError().toStdString();
+        EXPECT_EQ(language.Language(), NLanguage::English);
+        EXPECT_EQ(language.GetParam("PleaseSelectAFile"), "Please select a screen first.");
+        EXPECT_EQ(language.GetListParam("color", 1), "Green");
+    }
+}
+
+TEST_F(NLanguageTest, missingFileAtStartGivesEmptyTablesAndSaysSo)
+{
+    NLanguage language(NLanguage::Polish);
+    EXPECT_EQ(language.Language(), -1);
+    EXPECT_FALSE(language.LastError().isEmpty());
+    EXPECT_EQ(language.GetParam("PleaseSelectAFile"), "");
+    QComboBox box;
+    language.AssignList(&box, "color", 0);
+    EXPECT_EQ(box.count(), 0);
+}
+
+TEST(NLanguageFiles, nineFilesInTypeOrder)
+{
+    const char* expected[] = {"SimplifiedChinese.dll", "TraditionalChinese.dll", "English.dll",
+                              "Japanese.dll", "Russian.dll", "Turkce.dll", "Iran.dll",
+                              "Spanish.dll", "Polish.dll"};
+    for (int type = 0; type < NLanguage::LanguageCount; ++type) {
+        EXPECT_EQ(NLanguage::FileName(type), expected[type]);
+        EXPECT_EQ(NLanguage::RelativePath(type), QString("language/") + expected[type]);
+    }
+    EXPECT_EQ(NLanguage::FileName(9), "");
+    EXPECT_EQ(NLanguage::FileName(-1), "");
+}
