@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class NDispData;
+class NFile;
+class NLanguage;
+class NSetting;
+class QWidget;
+class TG_NWindow;
+
+// What the editor objects (NControl, NFile, NProgram, NRegion, NPanel) need of
+// the main window. The main window implements it; tests use a recording one,
+// so the model can be driven without a main window.
+class NEditorHost
+{
+public:
+    virtual ~NEditorHost() = default;
+
+    // A pop-up tip with `text`, 20 pixels below the mouse pointer, shown for 2
+    // to 4 seconds. Model code reports refusals ("PleaseSelectAFile"...) here.
+    virtual void ShowTip(const QString& text) = 0;
+
+    // Hosts one parameter panel in the bottom area and then runs the
+    // language-refresh routine; the panel already hosted does nothing; null
+    // empties the area. The panels stay owned by NControl.
+    virtual void SetParamFrame(QWidget* frame) = 0;
+
+    // The routine that re-translates the hosted panel (its ReplaceLanguage).
+    // Model code sets it just before it hosts a panel; an empty function
+    // clears it (the last screen has closed).
+    virtual void SetLanguageRefresh(std::function<void()> refresh) = 0;
+
+    // The flag that mutes the project tree's change handler while model code
+    // changes the tree. Use NBusyGuard rather than setting it by hand.
+    virtual bool Busy() const = 0;
+    virtual void SetBusy(bool busy) = 0;
+
+    // Shared objects owned by the main window.
+    virtual NSetting& Settings() = 0;
+    virtual const NLanguage& Language() const = 0;
+    virtual NDispData& Renderer() = 0;
+
+    // Shows the screen settings dialog for a screen that has no view yet,
+    // modally. True when the user accepted it.
+    virtual bool ExecScreenSettings(NFile& file) = 0;
+
+    // Adds a new screen window to the multiple-document area and shows it.
+    // The NFile keeps owning the window and deletes it when it closes.
+    virtual void AddScreenWindow(TG_NWindow& window) = 0;
+};
