@@ -170,7 +170,7 @@ void NqzRegion::SaveToXml(QXmlStreamWriter& xml) const
         };
         for (const auto& [key, value] : fields)
             xml.writeAttribute(QString::fromLatin1(key), QString::number(value));
-        xml.writeCharacters(XmlSafeText(item.text));
+        WriteXmlText(xml, item.text);
         xml.writeEndElement();
     }
     for (const NQZATTRIBUTE& a : m_attributes) {

@@ -1,5 +1,7 @@
 #include "XmlSafeText.h"
 
+#include <QXmlStreamWriter>
+
 namespace {
 
 bool allowedInXml(char32_t c)
@@ -27,4 +29,14 @@ QString XmlSafeText(const QString& text)
         }
     }
     return out;
+}
+
+void WriteXmlText(QXmlStreamWriter& xml, const QString& text)
+{
+    const QStringList lines = XmlSafeText(text).split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        xml.writeCharacters(lines.at(i));
+    }
 }
