@@ -143,8 +143,8 @@ std::unique_ptr<NqzProgram> NqzFile::RemoveProgram(NqzProgram* program)
 
 void NqzFile::SwapProgram(int index1, int index2)
 {
-    Q_ASSERT(GetProgram(index1) && GetProgram(index2));
-    std::swap(m_programs[size_t(index1)], m_programs[size_t(index2)]);
+    if (GetProgram(index1) && GetProgram(index2))
+        std::swap(m_programs[size_t(index1)], m_programs[size_t(index2)]);
 }
 
 void NqzFile::SetWidth(quint32 requested)

@@ -53,7 +53,7 @@ public:
     // Takes the program out of the list and hands it over; dropping the
     // result destroys it. Null when the program is not in this screen.
     std::unique_ptr<NqzProgram> RemoveProgram(NqzProgram* program);
-    // Exchanges two list positions; both must be valid.
+    // Exchanges two list positions; nothing happens unless both are valid.
     void SwapProgram(int index1, int index2);
     // The lowest ID from 0 to 99 that no program of this screen uses; -1 when
     // all are taken.
@@ -80,7 +80,8 @@ public:
     // marked refused, so that it is never saved over that file.
     FileResult LoadFromFile(const QString& path);
     // Reads a parsed project document from `node` down; every `screen`
-    // element found sets its attributes and adds its programs.
+    // element found sets its attributes and adds its programs. Values are
+    // taken as read: LoadFromFile clears the screen first and clamps after.
     FileResult Load(const QDomNode& node);
     // The outcome of the read done by the constructor with a path.
     const FileResult& loadResult() const { return m_loadResult; }

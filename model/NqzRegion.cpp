@@ -116,8 +116,8 @@ void NqzRegion::DeleteItem(int index)
 
 void NqzRegion::SwapItem(int index1, int index2)
 {
-    Q_ASSERT(GetItem(index1) && GetItem(index2));
-    std::swap(m_items[size_t(index1)], m_items[size_t(index2)]);
+    if (GetItem(index1) && GetItem(index2))
+        std::swap(m_items[size_t(index1)], m_items[size_t(index2)]);
 }
 
 int NqzRegion::GetCurrentItemIndex() const

@@ -51,6 +51,7 @@ public:
     NQZITEM* GetItem(int index);
     const NQZITEM* GetItem(int index) const;
     void DeleteItem(int index);
+    // Nothing happens unless both indexes are valid.
     void SwapItem(int index1, int index2);
     int GetItemCount() const { return int(m_items.size()); }
     // The stored current item when it exists; else 0 with items, -1 without.

@@ -284,6 +284,8 @@ TEST(NqzRegion, itemsCopyTheRegionEffectsAndTrackTheCurrentIndex)
     r->SwapItem(0, 2);
     EXPECT_EQ(r->GetItem(0)->text, "c.hf");
     EXPECT_EQ(r->GetItem(2)->text, "a.hf");
+    r->SwapItem(0, 3); // outside: nothing
+    EXPECT_EQ(r->GetItem(0)->text, "c.hf");
 
     r->currentItem = 7;
     EXPECT_EQ(r->GetCurrentItemIndex(), 0);

@@ -516,20 +516,33 @@ TEST_F(ProjectFile, failedSaveLeavesTheOldFileWhole)
 
 TEST_F(ProjectFile, saveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop root";
     NqzFile s;
     s.SetFolder(dir.path());
     s.SetFileName("kept.qzl");
     ASSERT_TRUE(s.Save());
     const QByteArray before = readAll(path("kept.qzl"));
     s.AddProgram();
+
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // Root writes anywhere; save as an ordinary user instead.
+    const bool asRoot = geteuid() == 0;
+    const auto writable = [this] {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    if (asRoot && seteuid(65534) != 0) {
+        writable();
+        GTEST_SKIP() << "root without another user to become";
+    }
     const FileResult result = s.Save();
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (asRoot) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    writable();
+
     EXPECT_FALSE(result);
     EXPECT_TRUE(result.message().contains("kept.qzl")) << result.message().toStdString();
     EXPECT_EQ(readAll(path("kept.qzl")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.qzl"});
 }
 
 TEST_F(ProjectFile, renameWritesTheNewFileThenDropsTheOld)
