@@ -42,16 +42,16 @@ public:
     // How to answer a command; the default answers status 0 with the request's argB and no data.
     struct Reaction {
         std::uint16_t status = 0;
-        std::optional<std::vector<std::uint8_t>> data;
-        std::optional<std::uint16_t> argB;
+        std::optional<std::vector<std::uint8_t>> data{};
+        std::optional<std::uint16_t> argB{};
         std::chrono::milliseconds delay{0};
         bool silent = false;
         bool badChecksum = false;
-        std::optional<std::size_t> truncateTo;  // send only the first bytes of the frame
+        std::optional<std::size_t> truncateTo{};  // send only the first bytes of the frame
         bool disconnect = false;                // TCP: close the connection instead of answering
         bool stopListening = false;             // with disconnect: refuse every later connect
         bool staleFirst = false;                // answer the block before this one first
-        std::optional<std::uint8_t> otherCommandFirst;  // answer this command first
+        std::optional<std::uint8_t> otherCommandFirst{};  // answer this command first
     };
 
     FakeNetController();
