@@ -100,9 +100,9 @@ QStringList NSetting::DefaultAccessCodes()
     return {QStringLiteral("593"), QStringLiteral("40613")};
 }
 
-// Windows chose the start language from the user's locale identifier:
+// The start language by the user's locale, as the locale identifiers map it:
 // 1028 (zh-TW) Traditional Chinese, 1041 (ja-JP) Japanese, 2052 (zh-CN) and
-// 3076 (zh-HK) Simplified Chinese, anything else English.
+// 3076 (zh-HK) Simplified Chinese, anything else (zh-SG and zh-MO too) English.
 NLanguage::NLangType NSetting::LanguageForLocale(const QLocale& locale)
 {
     if (locale.language() == QLocale::Japanese)

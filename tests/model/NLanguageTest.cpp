@@ -28,6 +28,7 @@ const QByteArray kEnglish = R"(<?xml version="1.0" encoding="utf-8"?>
   <Item name="PleaseSelectAFile">Please select a screen first.</Item>
   <Item name="pleaseselectafile">lower case twin</Item>
   <Item name="Dup">first</Item>
+  <Item name="Page"> page(s)</Item>
   <group>
     <Item name="Dup">second</Item>
     <Item>no name, ignored</Item>
@@ -61,12 +62,13 @@ TEST_F(NLanguageTest, looksUpItemsByExactKeyFirstOneWins)
         {"pleaseselectafile", "lower case twin"},
         {"Dup", "first"},
         {"Deep", "found deep down"},
+        {"Page", " page(s)"}, // the blank joins the word to the page numbers
         {"NotThere", ""},
         {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(language.GetParam(c.key), QString::fromUtf8(c.text)) << c.key;
-    EXPECT_EQ(language.Items().size(), 5) << "the element without a name adds nothing";
+    EXPECT_EQ(language.Items().size(), 6) << "the element without a name adds nothing";
 }
 
 TEST_F(NLanguageTest, looksUpListEntriesByNameAndIdentifier)
