@@ -11,6 +11,7 @@ of LANGUAGES; "{sp}" stands for a leading or trailing blank:
     [effectlist Name]       code code code ...  (entries from [effects], in order)
 
 Run it after editing texts.txt; it rewrites the *.dll files beside it.
+With --check it writes nothing and fails when a file differs from the table.
 """
 import pathlib
 import sys
@@ -134,9 +135,20 @@ def main():
     problems = check(items, lists, wanted_items, wanted_lists)
     if problems:
         sys.exit("\n".join(problems))
+    check_only = "--check" in sys.argv[1:]
+    stale = []
     for column, (_, file_name) in enumerate(LANGUAGES):
-        (HERE / file_name).write_text(render(column, items, lists), encoding="utf-8")
-    print(f"{len(items)} texts and {len(lists)} lists written in {len(LANGUAGES)} languages")
+        path = HERE / file_name
+        wanted = render(column, items, lists)
+        if check_only:
+            if not path.exists() or path.read_text(encoding="utf-8") != wanted:
+                stale.append(file_name)
+        else:
+            path.write_text(wanted, encoding="utf-8")
+    if stale:
+        sys.exit("not generated from texts.txt: " + ", ".join(stale) + " (run generate.py)")
+    verb = "checked" if check_only else "written"
+    print(f"{len(items)} texts and {len(lists)} lists {verb} in {len(LANGUAGES)} languages")
 
 
 if __name__ == "__main__":
