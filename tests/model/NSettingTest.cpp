@@ -189,6 +189,26 @@ TEST_F(NSettingTest, malformedFileIsSetAsideReportedOnceAndDefaultsUsed)
     EXPECT_EQ(readFile(configPath() + ".bad.1"), "not xml at all");
 }
 
+TEST_F(NSettingTest, damagedFileThatCannotBeSetAsideIsNeverOverwritten)
+{
+    for (int n = 0; n < 100; ++n) {
+        QFile taken(configPath() + (n == 0 ? QString(".bad") : QString(".bad.%1").arg(n)));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    const QByteArray broken = "<root><system";
+    writeConfig(broken);
+    {
+        NSetting s(home.path());
+        const auto notices = s.TakeStartupNotices();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].detail.contains("could not be set aside"));
+        QString error;
+        EXPECT_FALSE(s.Save(&error));
+        EXPECT_TRUE(error.contains("config.xml"));
+    }
+    EXPECT_EQ(readFile(configPath()), broken);
+}
+
 TEST_F(NSettingTest, valuesOfTheWrongFormKeepTheirDefaultsAndAreReported)
 {
     const QByteArray body = R"(<root>
