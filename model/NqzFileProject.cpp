@@ -20,6 +20,7 @@ Q_LOGGING_CATEGORY(lcProjectFile, "velmora.model.project")
 
 namespace {
 
+const char XmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
 const char* const NoticeText = "Velmora2012 project file. Edit it with Velmora2012 only.";
 
 QString indexed(const char* base, int index)
@@ -231,10 +232,12 @@ FileResult NqzFile::SaveToFile(const QString& path) const
     if (!file.open(QIODevice::WriteOnly))
         return FileResult::failure(QStringLiteral("Cannot save \"%1\": %2").arg(nativePath(path), file.errorString()));
 
+    // The declaration is written by hand: the stream writer would spell the
+    // encoding "UTF-8", and project files have always declared "utf-8".
+    file.write(XmlDeclaration);
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeStartElement(QStringLiteral("qzfile"));
 
     xml.writeStartElement(QStringLiteral("screen"));

@@ -122,8 +122,10 @@ void NqzRegion::SwapItem(int index1, int index2)
 
 int NqzRegion::GetCurrentItemIndex() const
 {
-    if (currentItem >= 0 && currentItem < GetItemCount())
-        return currentItem;
+    // A stored index past the end (items were deleted) falls back to the
+    // first item; a negative one means the panel selected nothing.
+    if (currentItem < GetItemCount())
+        return qMax(currentItem, -1);
     return m_items.empty() ? -1 : 0;
 }
 

@@ -54,7 +54,8 @@ public:
     // Nothing happens unless both indexes are valid.
     void SwapItem(int index1, int index2);
     int GetItemCount() const { return int(m_items.size()); }
-    // The stored current item when it exists; else 0 with items, -1 without.
+    // The stored current item when it exists, -1 when the stored index is
+    // negative; past the end 0 with items, -1 without.
     int GetCurrentItemIndex() const;
 
     // Bounds of the program's area inside its border; max is exclusive.

@@ -291,6 +291,12 @@ TEST(NqzRegion, itemsCopyTheRegionEffectsAndTrackTheCurrentIndex)
     EXPECT_EQ(r->GetCurrentItemIndex(), 0);
     r->currentItem = 2;
     EXPECT_EQ(r->GetCurrentItemIndex(), 2);
+    // A click below the last line selects nothing: no current item to render.
+    r->currentItem = -1;
+    EXPECT_EQ(r->GetCurrentItemIndex(), -1);
+    r->currentItem = -5;
+    EXPECT_EQ(r->GetCurrentItemIndex(), -1);
+    r->currentItem = 2;
     r->DeleteItem(5); // outside: nothing
     EXPECT_EQ(r->GetItemCount(), 3);
     r->DeleteItem(0);

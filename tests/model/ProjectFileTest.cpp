@@ -277,7 +277,7 @@ TEST_F(ProjectFile, writesTheDocumentLayoutWithBase64Streams)
     r->content = "abcd";
     ASSERT_TRUE(screen.SaveToFile(path("layout.qzl")));
     const QByteArray text = readAll(path("layout.qzl"));
-    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text.left(60).toStdString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<qzfile>")) << text.left(60).toStdString();
     EXPECT_TRUE(text.contains("<Content>YWJjZA==</Content>"));
     EXPECT_TRUE(text.contains("<CharContent></CharContent>") || text.contains("<CharContent/>"));
     EXPECT_TRUE(text.contains("use138=\"true\""));
