@@ -21,20 +21,21 @@ Eth_transfer::~Eth_transfer()
 
 std::uint8_t Eth_transfer::startup(NetWindow window, const NetWindowHost* host)
 {
-    std::lock_guard lock(startMutex_);
-    if (started_)
-        return 1;
-    reporter_.setHost(host, window);
+    std::lock_guard lifecycle(lifecycleMutex_);
     {
-        std::lock_guard inboxLock(inboxMutex_);
+        std::lock_guard lock(inboxMutex_);
+        if (started_)
+            return 1;
         stopDispatcher_ = false;
     }
+    reporter_.setHost(host, window);
     try {
         dispatcher_ = std::thread(&Eth_transfer::dispatch, this);
     } catch (const std::system_error& e) {
         lastError_ = NetErrors::winsockError(e.code().value());
         return 0;
     }
+    std::lock_guard lock(inboxMutex_);
     started_ = true;
     return 1;
 }
@@ -45,15 +46,13 @@ std::uint32_t Eth_transfer::postPacket(const NetPacket* packet)
         return 0;
     int refusal = 0;
     {
-        std::lock_guard lock(startMutex_);
+        std::lock_guard lock(inboxMutex_);
         if (!started_) {
             refusal = lastError_;
         } else if (packet->length > NetFrame::kMaxData) {
             refusal = NetErrors::kMessageTooLong;
         } else {
-            auto request = std::make_unique<NetRequest>(NetRequest::fromPacket(*packet));
-            std::lock_guard inboxLock(inboxMutex_);
-            inbox_.push_back({packet->transport, std::move(request)});
+            inbox_.push_back({packet->transport, std::make_unique<NetRequest>(NetRequest::fromPacket(*packet))});
             return 0;
         }
     }
@@ -62,20 +61,22 @@ std::uint32_t Eth_transfer::postPacket(const NetPacket* packet)
     return 0;
 }
 
+// Only the start-up lock is held while the threads wind down, so a window
+// handler that posts a request meanwhile is refused at once instead of waiting.
 int Eth_transfer::release()
 {
-    std::lock_guard lock(startMutex_);
-    if (!started_)
-        return 0;
-    started_ = false;
+    std::lock_guard lifecycle(lifecycleMutex_);
     {
-        std::lock_guard inboxLock(inboxMutex_);
+        std::lock_guard lock(inboxMutex_);
+        if (!started_)
+            return 0;
+        started_ = false;
         stopDispatcher_ = true;
     }
     inboxChanged_.notify_all();
     dispatcher_.join();
     freeAllConnections();
-    std::lock_guard inboxLock(inboxMutex_);
+    std::lock_guard lock(inboxMutex_);
     inbox_.clear();
     return 0;
 }

@@ -55,13 +55,13 @@ private:
     NetReporter reporter_;
     std::atomic<int> lastError_{0};
 
-    std::mutex startMutex_;  // started_ and the dispatcher thread
-    bool started_ = false;
+    std::mutex lifecycleMutex_;  // start-up and release, one at a time
     std::thread dispatcher_;
 
-    std::mutex inboxMutex_;
+    std::mutex inboxMutex_;  // the requests posted, and the flags below
     std::condition_variable inboxChanged_;
     std::deque<Posted> inbox_;
+    bool started_ = false;
     bool stopDispatcher_ = false;
 
     mutable std::mutex listsMutex_;

@@ -515,3 +515,23 @@ TEST_F(EthTransfer, releaseWaitsForASlowDeliveryAndSendsNothingAfter)
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(host.messages().size(), count);
 }
+
+TEST_F(EthTransfer, handlerPostingDuringReleaseIsRefusedAtOnce)
+{
+    FakeNetController fake(at("127.0.0.2"));
+    start(configFor(fake.port()));
+    host.slowDeliveries(300ms);
+    host.onEachMessage([this, address = fake.address()](const Message& m) {
+        if (m.message == NET_MSG_REPLY)
+            post(NET_TRANSPORT_TCP, 5, address, {}, 0, 0, 77);
+    });
+
+    post(NET_TRANSPORT_TCP, 4, fake.address());
+    ASSERT_TRUE(host.waitUntilDelivering());
+    EXPECT_EQ(transfer->release(), 0);
+
+    const auto messages = host.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].message, NET_MSG_ERROR);
+    EXPECT_EQ(messages[1].tag, 77u);
+}

@@ -86,6 +86,13 @@ public:
         handling_ = handling;
     }
 
+    // Runs on the delivering thread after each recorded message, as a window's handler would.
+    void onEachMessage(std::function<void(const Message&)> handler)
+    {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
 private:
     static int isWindow(void* context, NetWindow window)
     {
@@ -125,9 +132,14 @@ private:
         else if (self->handling_.count())
             self->changed_.wait_for(lock, self->handling_, [] { return false; });
         --self->delivering_;
-        if (!self->releasing_ || !self->holding_)
-            self->messages_.push_back(std::move(m));
+        if (self->releasing_ && self->holding_)
+            return;
+        self->messages_.push_back(m);
         self->changed_.notify_all();
+        const auto handler = self->handler_;
+        lock.unlock();
+        if (handler)
+            handler(m);
     }
 
     NetWindowHost host_{this, &NetTestHost::isWindow, &NetTestHost::sendMessage};
@@ -139,4 +151,5 @@ private:
     bool releasing_ = false;
     int delivering_ = 0;
     std::chrono::milliseconds handling_{0};
+    std::function<void(const Message&)> handler_;
 };
