@@ -1,0 +1,94 @@
+#pragma once
+
+#include "CommTestLanguage.h"
+#include "FakeSerialController.h"
+#include "NCommBox.h"
+#include "SerialPortList.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A port list that names exactly the ports given.
+class FixedPortList : public SerialPortList
+{
+public:
+    explicit FixedPortList(QStringList ports) : m_ports(std::move(ports)) {}
+    QStringList Ports() const override { return m_ports; }
+
+private:
+    QStringList m_ports;
+};
+
+struct StatusText {
+    QString text;
+    std::uint32_t colour;
+    bool operator==(const StatusText&) const = default;
+};
+
+inline void PrintTo(const StatusText& t, std::ostream* os)
+{
+    *os << '"' << t.text.toStdString() << "\" colour " << t.colour;
+}
+
+// NCommBox on one end of a pseudo-terminal, the fake controller on the other.
+class SerialLineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(language.loaded());
+        controller = std::make_unique<FakeSerialController>(57600);
+        ASSERT_TRUE(controller->ok());
+        box = std::make_unique<NCommBox>(language.get(),
+                                         std::make_shared<FixedPortList>(QStringList{controller->portName()}));
+        box->SetDefaultStatusSink([this](const QString& text, WinColor colour) {
+            texts.push_back({text, colour.value()});
+        });
+        box->SetDefaultProgressSink([this](int value, int second) { defaultProgress.push_back({value, second}); });
+    }
+
+    void TearDown() override
+    {
+        box.reset();
+        controller.reset();
+    }
+
+    bool open(int rate = 57600)
+    {
+        box->SetPortName(controller->portName());
+        box->SetBaudrate(rate);
+        box->SetActive(true);
+        return QTest::qWaitFor([&] { return box->IsOpen() && box->GetBaudrate() == rate; }, 3000);
+    }
+
+    bool waitForText(const QString& text, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([&] { return hasText(text); }, timeoutMs);
+    }
+
+    bool hasText(const QString& text) const
+    {
+        for (const StatusText& t : texts) {
+            if (t.text == text)
+                return true;
+        }
+        return false;
+    }
+
+    bool waitForHeard(std::size_t count, int timeoutMs = 3000)
+    {
+        return QTest::qWaitFor([&] { return controller->heardFrames().size() >= count; }, timeoutMs);
+    }
+
+    static QString T(const QString& key) { return CommTestLanguage::T(key); }
+
+    CommTestLanguage language;
+    std::unique_ptr<FakeSerialController> controller;
+    std::unique_ptr<NCommBox> box;
+    std::vector<StatusText> texts;
+    std::vector<std::pair<int, int>> defaultProgress;
+};
