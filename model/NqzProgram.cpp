@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 #include "NqzFile.h"
+#include "PreviewBlock.h"
 #include "ScreenImage.h"
 #include "XmlFieldReader.h"
 #include "XmlSafeText.h"
@@ -139,4 +140,11 @@ qint64 NqzProgram::WritePacket(QByteArray& stream, qint64 offset) const
         return -1;
     stream.append(*packet);
     return offset + packet->size();
+}
+
+qint64 NqzProgram::WriteBlock(QByteArray& stream, qint64 start) const
+{
+    const QByteArray block = PreviewBlock::programBlock(*this, quint32(start));
+    stream.append(block);
+    return start + block.size();
 }

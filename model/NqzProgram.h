@@ -18,6 +18,8 @@ class XmlFieldReader;
 class NqzProgram
 {
 public:
+    // Region blocks the preview's program block holds; later regions are
+    // left out of it.
     static constexpr int MaxRegionBlocks = 8;
 
     // A new program with the defaults and no regions.
@@ -55,6 +57,10 @@ public:
     // and returns offset + its length; a program without regions appends
     // nothing and returns -1.
     qint64 WritePacket(QByteArray& stream, qint64 offset) const;
+    // Appends the preview's program block (80-byte header, border data, the
+    // blocks of the first eight regions) with its offsets counted from
+    // `start`, and returns start + its length.
+    qint64 WriteBlock(QByteArray& stream, qint64 start) const;
 
     QByteArray customBorder; // BMP of a user-made border pattern
     QByteArray borderData;   // rendered border bits; derived, never stored in the project file

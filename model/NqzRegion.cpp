@@ -3,6 +3,7 @@
 #include "Base64.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
+#include "PreviewBlock.h"
 #include "ScreenImage.h"
 #include "XmlFieldReader.h"
 #include "XmlSafeText.h"
@@ -193,4 +194,11 @@ int NqzRegion::WritePacket(QByteArray& stream) const
     const QByteArray packet = ScreenImage::regionPacket(*this, AnsiCodec::system());
     stream.append(packet);
     return int(packet.size());
+}
+
+qint64 NqzRegion::WriteBlock(QByteArray& stream, qint64 offset) const
+{
+    const QByteArray block = PreviewBlock::regionBlock(*this, quint32(offset));
+    stream.append(block);
+    return offset + block.size();
 }

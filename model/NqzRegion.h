@@ -74,6 +74,9 @@ public:
     // Appends the region packet (40-byte header and at most 1600 bytes of the
     // plain text) and returns its length.
     int WritePacket(QByteArray& stream) const;
+    // Appends the preview's region block (40-byte header and the rendered
+    // data) for a block at `offset`, and returns offset + its length.
+    qint64 WriteBlock(QByteArray& stream, qint64 offset) const;
 
     quint32 Type = KindText;
     quint32 RegionX = 0;
