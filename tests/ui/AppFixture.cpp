@@ -1,0 +1,121 @@
+#include "AppFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "StartupForms.h"
+#include "TMainForm.h"
+#include "TNPasswordForm.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+}
+
+QByteArray languageFile(const QList<std::pair<const char*, const char*>>& items)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
+    for (const auto& [key, text] : items)
+        xml += QByteArray("  <Item name=\"") + key + "\">" + text + "</Item>\n";
+    return xml + "</root>\n";
+}
+
+} // namespace
+
+void writeLanguageFiles(const QString& appFolder)
+{
+    QDir(appFolder).mkpath(QStringLiteral("language"));
+    writeFile(appFolder + "/language/English.dll",
+              languageFile({{"mFile", "File"}, {"mSetting", "Settings"}, {"mNew", "New"}, {"program", "Program"},
+                            {"text", "Text"}, {"screen", "screen"}, {"delete", "Delete"},
+                            {"DeleteThisProgram", "Delete this program?"}, {"DeleteThisRegion", "Delete this region?"},
+                            {"Open", "Open"}, {"Close", "Close"}, {"Ethernet", "Ethernet"}, {"Simplify", "Simple"},
+                            {"PasswordError", "Wrong password"}, {"PasswordAuthentication", "Password"},
+                            {"OK", "OK"}, {"Cancel", "Cancel"}, {"Deny", "Deny"}, {"Allow", "Allow"},
+                            {"Black", "Black"}, {"White", "White"}, {"mSystemSetting", "System settings"},
+                            {"TextProcessing", "Text"}, {"PleaseSelectAFile", "Please select a screen"},
+                            {"FirstPage", "First page"}, {"LastPage", "Last page"}, {"AddRegion", "Add region"}}));
+    writeFile(appFolder + "/language/SimplifiedChinese.dll",
+              languageFile({{"mFile", "文件"}, {"mSetting", "设置"}, {"mNew", "新建"}, {"program", "节目"},
+                            {"text", "字幕"}, {"screen", "屏幕"}, {"delete", "删除"}, {"Black", "黑色"},
+                            {"White", "白色"}, {"mSystemSetting", "系统设置"}, {"TextProcessing", "文本处理"},
+                            {"Deny", "禁止"}, {"Allow", "允许"}, {"PasswordError", "密码错误"}}));
+}
+
+void writeConfig(const QString& appFolder, int language, bool usePassword, const QStringList& openFiles)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <system language=\""
+                     + QByteArray::number(language) + "\" UsePassword=\"" + (usePassword ? "true" : "false")
+                     + "\"/>\n";
+    for (const QString& f : openFiles)
+        xml += "  <OpenFile>" + f.toUtf8() + "</OpenFile>\n";
+    writeFile(appFolder + "/config.xml", xml + "</root>\n");
+}
+
+void onNextModal(std::function<void(QWidget* dialog)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start();
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        QTest::qWait(10);
+    return done();
+}
+
+void acceptScreenSettings()
+{
+    onNextModal([](QWidget* dialog) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+}
+
+void answerPassword(const QString& code, std::function<void()> after)
+{
+    onNextModal([code, after](QWidget* dialog) {
+        auto* prompt = qobject_cast<TNPasswordForm*>(dialog);
+        ASSERT_NE(prompt, nullptr) << "expected the password prompt";
+        QTest::keyClicks(prompt->pwEdit, code);
+        QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+        if (after)
+            after();
+    });
+}
+
+AppWindow::AppWindow(const QStringList& arguments) : window(StartupForms::Create(arguments)) {}
+
+AppWindow::~AppWindow()
+{
+    if (window && window->isVisible())
+        window->close();
+}
+
+void AppWindow::show()
+{
+    window->show();
+    QTest::qWait(20);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "MessageService.h"
+#include "TempAppFolder.h"
+
+class TMainForm;
+
+// Records every message box instead of showing it, and answers questions
+// with the next queued answer (OK when none is queued).
+class RecordingMessages : public MessageService
+{
+public:
+    struct Box {
+        QString caption;
+        QString text;
+        Kind kind;
+        bool question;
+    };
+
+    RecordingMessages() { MessageService::install(this); }
+    ~RecordingMessages() override { MessageService::install(nullptr); }
+
+    void show(QWidget*, const QString& caption, const QString& text, Kind kind) override
+    {
+        boxes.append({caption, text, kind, false});
+    }
+    bool confirm(QWidget*, const QString& caption, const QString& text) override
+    {
+        boxes.append({caption, text, Kind::Information, true});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+
+    QList<Box> boxes;
+    QList<bool> answers;
+};
+
+// Language files with the keys the tests look at, in two languages.
+void writeLanguageFiles(const QString& appFolder);
+// A "config.xml" that starts the program in `language`.
+void writeConfig(const QString& appFolder, int language, bool usePassword = true,
+                 const QStringList& openFiles = {});
+
+// Runs `act` on the next modal dialog once it is showing (polled from the
+// event loop), so a test can answer a dialog its own click opens.
+void onNextModal(std::function<void(QWidget* dialog)> act);
+// Lets queued events run until `done` holds or about two seconds pass.
+bool waitFor(const std::function<bool()>& done);
+// Accepts the screen settings dialog of a new screen.
+void acceptScreenSettings();
+// Answers the password prompt with `code`, then OK, then runs `after`.
+void answerPassword(const QString& code, std::function<void()> after = {});
+
+// A main window with its start-up forms in a private application folder.
+struct AppWindow {
+    explicit AppWindow(const QStringList& arguments = {});
+    ~AppWindow();
+    // Shows the window and waits for its first-show work.
+    void show();
+    TMainForm* operator->() const { return window.get(); }
+    std::unique_ptr<TMainForm> window;
+};

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "NControl.h"
+#include "NFile.h"
+#include "NProgram.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "TMainForm.h"
+#include "TNPasswordForm.h"
+#include "TScreenSettingForm.h"
+#include "TipBox.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    MainWindow()
+    {
+        writeLanguageFiles(home.path());
+        writeConfig(home.path(), 2);
+    }
+
+    QString projectFile(const QString& name) const { return home.path() + "/ProjFile/" + name; }
+    QString config() const
+    {
+        QFile f(home.path() + "/config.xml");
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+    // A window that started with a new screen, accepted.
+    std::unique_ptr<AppWindow> startWithNewScreen()
+    {
+        auto w = std::make_unique<AppWindow>();
+        acceptScreenSettings();
+        w->show();
+        EXPECT_TRUE(waitFor([&] { return (*w)->treeView->topLevelItemCount() == 1; }));
+        return w;
+    }
+
+    static void clickTool(QToolBar* bar, QAction* action)
+    {
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static void rightClick(QTreeWidget* tree, QTreeWidgetItem* node)
+    {
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(node).center());
+    }
+
+    static void clickMenuItem(QMenu* menu, QAction* item)
+    {
+        ASSERT_TRUE(waitFor([&] { return menu->isVisible(); })) << menu->objectName().toStdString();
+        QTest::mouseMove(menu, menu->actionGeometry(item).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+
+    static void selectNode(QTreeWidget* tree, QTreeWidgetItem* node)
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    }
+
+    static void renameNode(TMainForm* w, QTreeWidgetItem* node, const QString& text)
+    {
+        selectNode(w->treeView, node);
+        w->pfRenameClick();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : w->treeView->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                editor = e;
+        ASSERT_NE(editor, nullptr) << "in-place editor";
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(10); // the view commits the edit from its queue
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+};
+
+} // namespace
+
+TEST_F(MainWindow, startsWithANewScreenAndClosingWritesTheProjectAndConfig)
+{
+    auto w = startWithNewScreen();
+    EXPECT_EQ((*w)->windowTitle(), "Velmora 2012 - Remote Control");
+    EXPECT_EQ((*w)->treeView->topLevelItem(0)->text(0), "screen-1.qzl");
+    EXPECT_EQ((*w)->mdiArea->subWindowList().size(), 1);
+    EXPECT_NE((*w)->HostedPanel(), nullptr) << "the screen panel is hosted";
+
+    (*w)->close();
+    EXPECT_TRUE(QFileInfo::exists(projectFile("screen-1.qzl")));
+    EXPECT_TRUE(config().contains("<OpenFile>" + projectFile("screen-1.qzl") + "</OpenFile>")) << config().toStdString();
+}
+
+TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
+{
+    AppWindow w;
+    onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    w.show();
+    QTest::qWait(100);
+    EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
+    EXPECT_TRUE(QDir(home.path() + "/ProjFile").entryList(QDir::Files).isEmpty());
+
+    // Without a screen, adding a program is refused with a tip below the mouse.
+    QCursor::setPos(QPoint(200, 150));
+    clickTool(w->addBar, w->addProg);
+    auto* tip = w->findChild<TipBox*>("msg");
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), "Please select a screen");
+    EXPECT_EQ(tip->pos(), QCursor::pos() + QPoint(0, 20));
+}
+
+TEST_F(MainWindow, opensRememberedFilesThenCommandLineFilesWithoutANewScreen)
+{
+    startWithNewScreen()->window->close();
+    const QString path = projectFile("screen-1.qzl");
+
+    // Remembered from the last session.
+    {
+        AppWindow w;
+        w.show();
+        ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(w->treeView->topLevelItem(0)->text(0), "screen-1.qzl");
+    }
+
+    // On the command line, the extension compared in lower case; other files skipped.
+    QFile::copy(path, projectFile("Hall.QZL"));
+    {
+        AppWindow w({projectFile("Hall.QZL"), home.path() + "/notes.txt"});
+        w.show();
+        ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+        EXPECT_EQ(w->treeView->topLevelItem(0)->text(0), "Hall.QZL");
+        w->close();
+    }
+    EXPECT_FALSE(config().contains("screen-1.qzl")) << "the remembered list was replaced";
+
+    // Arguments none of which is a project open nothing and start no new screen.
+    {
+        AppWindow w({home.path() + "/notes.txt"});
+        w.show();
+        QTest::qWait(100);
+        EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        w->close();
+    }
+    EXPECT_FALSE(config().contains("<OpenFile>"));
+}
+
+TEST_F(MainWindow, toolBarAndTreePopUpsAddProgramsAndRegions)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    m->Control()->GetFile(0)->Document().type = 1; // a model with room for five regions
+
+    clickTool(m->addBar, m->addProg);
+    ASSERT_EQ(screen->childCount(), 1);
+    clickTool(m->addBar, m->addText);
+    ASSERT_EQ(screen->child(0)->childCount(), 1);
+    EXPECT_FALSE(m->addBar->widgetForAction(m->addClock)->isVisible()) << "hidden kinds stay hidden";
+    EXPECT_FALSE(m->oMultipeSend->isVisible());
+    EXPECT_FALSE(m->oIPSetting->isVisible());
+
+    rightClick(m->treeView, screen->child(0));
+    EXPECT_EQ(m->treeView->currentItem(), screen->child(0));
+    ASSERT_TRUE(waitFor([&] { return m->progMenu->isVisible(); }));
+    QTest::mouseMove(m->progMenu, m->progMenu->actionGeometry(m->ppAddRegion->menuAction()).center());
+    QSignalSpy added(m->ppAddText, &QAction::triggered);
+    clickMenuItem(m->ppAddRegion, m->ppAddText);
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(screen->child(0)->childCount(), 2);
+
+    rightClick(m->treeView, screen);
+    clickMenuItem(m->fileMenu, m->pfAddProg);
+    EXPECT_EQ(screen->childCount(), 2);
+
+    // A right click outside every node opens no menu.
+    m->fileMenu->hide();
+    QTest::mouseClick(m->treeView->viewport(), Qt::RightButton, {}, QPoint(5, m->treeView->viewport()->height() - 5));
+    QTest::qWait(20);
+    EXPECT_FALSE(m->fileMenu->isVisible() || m->progMenu->isVisible() || m->regionMenu->isVisible());
+}
+
+TEST_F(MainWindow, renameKeepsOrRestoresTheLabelAtEveryLevel)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    clickTool(m->addBar, m->addProg);
+    clickTool(m->addBar, m->addText);
+    QTreeWidgetItem* program = screen->child(0);
+    QTreeWidgetItem* region = program->child(0);
+
+    renameNode(m, screen, "Hall");
+    EXPECT_EQ(screen->text(0), "Hall.qzl");
+    EXPECT_EQ(m->Control()->GetFile(0)->Document().GetFileName(), "Hall.qzl");
+    renameNode(m, screen, "Lobby.QZL");
+    EXPECT_EQ(screen->text(0), "Lobby.QZL");
+    renameNode(m, screen, "notes.txt");
+    EXPECT_EQ(screen->text(0), "notes.txt.qzl");
+    renameNode(m, screen, "");
+    EXPECT_EQ(screen->text(0), "notes.txt.qzl");
+
+    renameNode(m, program, "Morning");
+    EXPECT_EQ(program->text(0), "Morning");
+    EXPECT_EQ(m->Control()->GetFile(0)->GetProgram(0)->Document().name, "Morning");
+    renameNode(m, program, "");
+    EXPECT_EQ(program->text(0), "Morning");
+
+    const QString regionLabel = region->text(0);
+    renameNode(m, region, "");
+    EXPECT_EQ(region->text(0), regionLabel);
+    renameNode(m, region, "Welcome");
+    EXPECT_EQ(region->text(0), "Welcome");
+}
+
+TEST_F(MainWindow, deleteAsksFirstAndDoesNothingOnAScreen)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    clickTool(m->addBar, m->addProg);
+    clickTool(m->addBar, m->addText);
+
+    selectNode(m->treeView, screen);
+    clickTool(m->addBar, m->delUnit);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 1);
+
+    rightClick(m->treeView, screen->child(0)->child(0));
+    messages.answers = {false};
+    clickMenuItem(m->regionMenu, m->prDelete);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].caption, "Delete");
+    EXPECT_EQ(messages.boxes[0].text, "Delete this region?");
+    EXPECT_EQ(screen->child(0)->childCount(), 1) << "cancelled";
+    messages.answers = {true};
+    clickTool(m->addBar, m->delUnit);
+    EXPECT_EQ(screen->child(0)->childCount(), 0);
+
+    selectNode(m->treeView, screen->child(0));
+    messages.answers = {true};
+    clickTool(m->addBar, m->delUnit);
+    EXPECT_EQ(messages.boxes.last().text, "Delete this program?");
+    EXPECT_EQ(screen->childCount(), 0);
+}
+
+TEST_F(MainWindow, savedScreenReopensWithItsProgramsAndRegions)
+{
+    QString path;
+    {
+        auto w = startWithNewScreen();
+        TMainForm* m = w->window.get();
+        clickTool(m->addBar, m->addProg);
+        clickTool(m->addBar, m->addText);
+        clickTool(m->addBar, m->addProg);
+        renameNode(m, m->treeView->topLevelItem(0)->child(0), "Morning");
+        path = m->Control()->GetFile(0)->ProjectPath();
+        QFile::remove(path);
+        QApplication::setActiveWindow(m);
+        QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(QFileInfo::exists(path)) << "saved by Ctrl+S";
+        m->close();
+    }
+    AppWindow w({path});
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+    QTreeWidgetItem* screen = w->treeView->topLevelItem(0);
+    ASSERT_EQ(screen->childCount(), 2);
+    EXPECT_EQ(screen->child(0)->text(0), "Morning");
+    EXPECT_EQ(screen->child(0)->childCount(), 1);
+}
+
+TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    EXPECT_EQ(m->fMenu->title(), "File");
+    EXPECT_EQ(m->addProg->text(), "Program");
+    EXPECT_TRUE(m->languageItems[2]->isChecked());
+    int refreshed = 0;
+    m->SetLanguageRefresh([&refreshed] { ++refreshed; });
+
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[0]);
+    EXPECT_EQ(m->fMenu->title(), QString::fromUtf8("文件"));
+    EXPECT_EQ(m->addProg->text(), QString::fromUtf8("节目"));
+    EXPECT_TRUE(m->languageItems[0]->isChecked());
+    EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+    EXPECT_EQ(refreshed, 1) << "the hosted panel is re-translated at once";
+
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[0]);
+    EXPECT_EQ(refreshed, 1) << "the checked language does nothing";
+
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[3]);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Warning);
+    EXPECT_TRUE(m->languageItems[0]->isChecked()) << "no Japanese file: the language stays";
+    EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+    EXPECT_EQ(m->fMenu->title(), QString::fromUtf8("文件"));
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(MainWindow, passwordGuardsNewScreenAndScreenSettings)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+
+    // Wrong code, then Cancel: no new screen.
+    QString error;
+    onNextModal([&error](QWidget* dialog) {
+        auto* prompt = qobject_cast<TNPasswordForm*>(dialog);
+        ASSERT_NE(prompt, nullptr);
+        QTest::keyClicks(prompt->pwEdit, "1234");
+        QTest::keyClick(prompt->pwEdit, Qt::Key_Return);
+        error = prompt->Label1->text();
+        QTest::mouseClick(prompt->btnCtl, Qt::LeftButton);
+    });
+    QApplication::setActiveWindow(m);
+    QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(error, "Wrong password");
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 1);
+
+    // The right code leads on to the screen settings of the new screen.
+    answerPassword("593", [] { acceptScreenSettings(); });
+    m->fNew->trigger();
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 2);
+
+    // Screen settings: the prompt first; cancelled, no settings dialog.
+    bool settingsShown = false;
+    onNextModal([](QWidget* dialog) {
+        ASSERT_NE(qobject_cast<TNPasswordForm*>(dialog), nullptr);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    m->sScreen->trigger();
+    answerPassword("40613", [&settingsShown] {
+        onNextModal([&settingsShown](QWidget* dialog) {
+            settingsShown = dynamic_cast<TScreenSettingForm*>(dialog) != nullptr;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    });
+    m->sScreen->trigger();
+    EXPECT_TRUE(settingsShown) << "after the right code";
+
+    // With the lock off, both open at once.
+    m->Settings().UsePassword = false;
+    bool direct = false;
+    onNextModal([&direct](QWidget* dialog) {
+        direct = dynamic_cast<TScreenSettingForm*>(dialog) != nullptr;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    m->sScreen->trigger();
+    EXPECT_TRUE(direct);
+    direct = false;
+    onNextModal([&direct](QWidget* dialog) {
+        direct = dynamic_cast<TScreenSettingForm*>(dialog) != nullptr;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    m->fNew->trigger();
+    EXPECT_TRUE(direct);
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 2);
+}
+
+TEST_F(MainWindow, commandsOfLaterWorkSayTheyAreNotAvailable)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    for (QAction* a : {m->sendProj, m->preveiwBtn, m->exportFile, m->adjustTime, m->oTimeSetting, m->sComm}) {
+        messages.boxes.clear();
+        a->trigger();
+        ASSERT_EQ(messages.boxes.size(), 1) << a->objectName().toStdString();
+        EXPECT_EQ(messages.boxes[0].text, "This function is not available yet.");
+    }
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "AppFixture.h"
+#include "AppStartup.h"
+#include "SingleInstance.h"
+#include "TMainForm.h"
+
+TEST(Startup, secondInstanceIsRefusedWithTheFixedTextAndCreatesNoWindow)
+{
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.path());
+    ASSERT_TRUE(first.acquire());
+
+    RecordingMessages messages;
+    EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, "An Application(QZ2010 or QZ2012) is running, please Close It.");
+    EXPECT_EQ(MainForm, nullptr);
+    EXPECT_TRUE(first.acquire()) << "the first instance keeps its lock";
+}
+
+TEST(Startup, startingAgainAfterTheFirstInstanceEndedSucceeds)
+{
+    QTemporaryDir runtime;
+    {
+        SingleInstance first(runtime.path());
+        ASSERT_TRUE(first.acquire());
+        SingleInstance second(runtime.path());
+        EXPECT_FALSE(second.acquire());
+    }
+    SingleInstance later(runtime.path());
+    EXPECT_TRUE(later.acquire());
+    EXPECT_TRUE(later.lockPath().endsWith("/QZ2010.lock"));
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <pty.h>
+#include <unistd.h>
+
+#include "AppFixture.h"
+#include "NCommBox.h"
+#include "NControl.h"
+#include "NFile.h"
+#include "NqzFile.h"
+#include "StatusPanel.h"
+#include "TMainForm.h"
+
+namespace {
+
+class StatusBar : public ::testing::Test
+{
+protected:
+    StatusBar()
+    {
+        writeLanguageFiles(home.path());
+        writeConfig(home.path(), 2, false);
+    }
+
+    void writeAdvert(const QByteArray& text)
+    {
+        QFile f(home.path() + "/Advert");
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(text);
+    }
+
+    // A window whose first show cancelled the new screen: no screen open.
+    std::unique_ptr<AppWindow> startEmpty()
+    {
+        auto w = std::make_unique<AppWindow>();
+        (*w)->UrlOpener = [this](const QUrl& url) {
+            opened << url;
+            return true;
+        };
+        onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        w->show();
+        QTest::qWait(50);
+        return w;
+    }
+
+    std::unique_ptr<AppWindow> startWithScreen()
+    {
+        auto w = std::make_unique<AppWindow>();
+        acceptScreenSettings();
+        w->show();
+        EXPECT_TRUE(waitFor([&] { return (*w)->Control()->GetCurrentFile() != nullptr; }));
+        return w;
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(StatusBar, communicationStateFollowsTheCurrentScreensModel)
+{
+    {
+        auto w = startEmpty();
+        (*w)->UpdateCommStatus();
+        EXPECT_EQ((*w)->commPanel->text(), "NULL");
+        EXPECT_EQ((*w)->commPanel->imageIndex(), 7);
+    }
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    writeConfig(home.path(), 2, false);
+    {
+        // The port named in the settings is opened at start-up.
+        QFile f(home.path() + "/config.xml");
+        f.open(QIODevice::ReadOnly);
+        QByteArray xml = f.readAll();
+        f.close();
+        xml.replace("UsePassword=\"false\"", "UsePassword=\"false\" CommPort=\"" + QByteArray(name) + "\"");
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(xml);
+    }
+    auto w = startWithScreen();
+    TMainForm* m = w->window.get();
+    NqzFile& doc = m->Control()->GetCurrentFile()->Document();
+    doc.type = 0; // a serial-only model
+    ASSERT_TRUE(waitFor([&] { return m->CommBox()->IsOpen(); }));
+    const QString port = QString::fromLatin1(name);
+    ASSERT_TRUE(waitFor([&] { return m->commPanel->text() == port + "  57600  Open"; })) << "refreshed by the 200 ms timer";
+    EXPECT_EQ(m->commPanel->imageIndex(), 7);
+
+    m->CommBox()->SetActive(false);
+    ASSERT_TRUE(waitFor([&] { return m->commPanel->text() == port + "  57600  Close"; }));
+    EXPECT_EQ(m->commPanel->imageIndex(), 8);
+
+    doc.type = 3; // an Ethernet-only model
+    doc.ethernet.mode = NETHERNETTYPE::ModeBroadcast;
+    m->UpdateCommStatus();
+    EXPECT_EQ(m->commPanel->text(), "Ethernet : Simple");
+    EXPECT_EQ(m->commPanel->imageIndex(), 20);
+    doc.ethernet.mode = NETHERNETTYPE::ModeAddressed;
+    doc.ethernet.hostAddr = "127.0.0.5";
+    m->UpdateCommStatus();
+    EXPECT_EQ(m->commPanel->text(), "Ethernet : 127.0.0.5");
+    w.reset();
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(StatusBar, advertisementLinesAreShownInTurnAndOnlyWebLinksOpen)
+{
+    writeAdvert("[SPEED]\nSPEED=60000\n"
+                "[Advert]\nad1=Welcome\nad2=HTTP://not.a.link/\nad3=http://example.com/offer\n"
+                "[URL]\nurl=https://example.com/help\n[URL2]\nur2=yes please\n");
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    EXPECT_EQ(m->advert.interval(), 60000);
+    EXPECT_TRUE(m->hMenu->menuAction()->isVisible()) << "URL line longer than 6 characters";
+
+    QStringList shown;
+    QList<bool> looks;
+    for (int tick = 0; tick < 4; ++tick) {
+        m->advertTimer();
+        shown << m->advertPanel->text();
+        looks << m->advertPanel->buttonLook();
+    }
+    EXPECT_EQ(shown, (QStringList{"Welcome", "HTTP://not.a.link/", "http://example.com/offer", "Welcome"}));
+    EXPECT_EQ(looks, (QList<bool>{false, false, true, false})) << "capitals are no link";
+
+    m->advertTimer(); // "HTTP://..." again
+    QTest::mouseClick(m->advertPanel, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    m->advertTimer();
+    QTest::mouseClick(m->advertPanel, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], QUrl("http://example.com/offer"));
+
+    m->OLhelp->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1], QUrl("https://example.com/help"));
+}
+
+TEST_F(StatusBar, linksThatAreNotWebPagesNeverOpen)
+{
+    writeAdvert("[Advert]\nad1=httpfile:///etc/passwd\nad2=http:/\n[URL]\nurl=file:///bin/sh\n[URL2]\nur2=clickable\n");
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    m->advertTimer();
+    QTest::mouseClick(m->advertPanel, Qt::LeftButton);
+    m->advertTimer();
+    QTest::mouseClick(m->advertPanel, Qt::LeftButton);
+    m->OLhelp->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(StatusBar, shortUrlLinesLeaveHelpHiddenAndAZeroSpeedDoesNotSpin)
+{
+    writeAdvert("[SPEED]\nSPEED=0\n[Advert]\nad1=Welcome\n[URL]\nurl=ab\n[URL2]\nur2=ab\n");
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    EXPECT_FALSE(m->hMenu->menuAction()->isVisible()) << "\"url=ab\" is 6 characters";
+    EXPECT_FALSE(m->advertPanel->buttonLook());
+    EXPECT_FALSE(m->advert.isActive());
+}
+
+TEST_F(StatusBar, withoutAnAdvertFileTheLineStaysEmpty)
+{
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    m->advertTimer();
+    EXPECT_TRUE(m->advertPanel->text().isEmpty());
+    EXPECT_FALSE(m->hMenu->menuAction()->isVisible());
+    EXPECT_EQ(m->advert.interval(), 2000);
+}
+
+TEST_F(StatusBar, logLineIsGreenEscapedTextAndProgressFollowsReports)
+{
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    m->OnCommLog("<b>Sent</b> & done", 255);
+    const QString html = m->logPanel->text();
+    EXPECT_TRUE(html.startsWith("<FONT color=\"#008000\"> >>> ")) << html.toStdString();
+    EXPECT_TRUE(html.endsWith(" : &lt;b&gt;Sent&lt;/b&gt; &amp; done</FONT>")) << html.toStdString();
+    EXPECT_EQ(m->logPanel->width(), 240);
+
+    m->OnCommProgress(-12);
+    EXPECT_EQ(m->progressPanel->maximum(), 12);
+    EXPECT_EQ(m->progressPanel->value(), 0);
+    m->OnCommProgress(3);
+    EXPECT_EQ(m->progressPanel->value(), 3);
+    m->OnNetProgress(50, 0);
+    EXPECT_EQ(m->progressPanel->maximum(), 50);
+    EXPECT_EQ(m->progressPanel->value(), 0);
+    m->OnNetProgress(20, 1);
+    EXPECT_EQ(m->progressPanel->value(), 20);
+}
+
+TEST_F(StatusBar, doubleClicksOpenCommSettingsAndTheMarkerGatedTool)
+{
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    m->MarkerFilePresent = [] { return false; };
+    QTest::mouseDClick(m->progressPanel, Qt::LeftButton);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    QTest::mouseDClick(m->commPanel, Qt::LeftButton);
+    ASSERT_EQ(messages.boxes.size(), 1) << "the communication settings command";
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "NLanguage.h"
+#include "NSetting.h"
+#include "TNPasswordForm.h"
+#include "TSysSettingForm.h"
+
+namespace {
+
+class SysSettingForm : public ::testing::Test
+{
+protected:
+    SysSettingForm() : settings(home.path())
+    {
+        writeLanguageFiles(home.path());
+        language.ReplaceLanguage(NLanguage::English);
+        settings.language = NLanguage::English;
+    }
+
+    TempAppFolder home;
+    NSetting settings;
+    NLanguage language{NLanguage::English};
+};
+
+} // namespace
+
+TEST_F(SysSettingForm, showingLoadsTheSettingsAndClosingWritesThemBack)
+{
+    settings.TextScanRange = 40;
+    settings.PicScanRange = 200;
+    settings.TextFilterColor = 0xFFFFFF;
+    settings.PicFilterColor = 0;
+    settings.PreviewPos = 0;
+    settings.TextOrder = 1;
+    TSysSettingForm form(nullptr, settings, language);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "System settings");
+    EXPECT_EQ(form.tsRange->value(), 40);
+    EXPECT_EQ(form.psRange->value(), 200);
+    EXPECT_EQ(form.tsFilter->currentText(), "White");
+    EXPECT_EQ(form.psFilter->currentText(), "Black");
+    EXPECT_TRUE(form.prevFirst->isChecked());
+    EXPECT_TRUE(form.RightFirst->isChecked());
+    EXPECT_EQ(form.pwSetting->text(), "Deny") << "the lock is on";
+
+    form.tsRange->setValue(99);
+    QTest::mouseClick(form.prevEnd, Qt::LeftButton);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(settings.TextScanRange, 99);
+    EXPECT_EQ(settings.PreviewPos, 1);
+    EXPECT_EQ(settings.TextFilterColor, 0xFFFFFFu);
+    EXPECT_EQ(settings.TextOrder, 1);
+    EXPECT_TRUE(settings.UsePassword);
+}
+
+TEST_F(SysSettingForm, aColourThatIsNeitherBlackNorWhiteIsKept)
+{
+    settings.PicFilterColor = 0x123456;
+    TSysSettingForm form(nullptr, settings, language);
+    form.show();
+    EXPECT_EQ(form.psFilter->currentIndex(), -1);
+    form.close();
+    EXPECT_EQ(settings.PicFilterColor, 0x123456u);
+}
+
+TEST_F(SysSettingForm, thePasswordToggleAsksEitherWay)
+{
+    TSysSettingForm form(nullptr, settings, language);
+    form.show();
+
+    QString error;
+    onNextModal([&error](QWidget* dialog) {
+        auto* prompt = qobject_cast<TNPasswordForm*>(dialog);
+        QTest::keyClicks(prompt->pwEdit, "wrong");
+        QTest::mouseClick(prompt->btnOK, Qt::LeftButton);
+        error = prompt->Label1->text();
+        QTest::mouseClick(prompt->btnCtl, Qt::LeftButton);
+    });
+    QTest::mouseClick(form.pwSetting, Qt::LeftButton);
+    EXPECT_EQ(error, "Wrong password");
+    EXPECT_EQ(form.pwSetting->text(), "Deny") << "refused: the lock stays on";
+
+    answerPassword("593");
+    QTest::mouseClick(form.pwSetting, Qt::LeftButton);
+    EXPECT_EQ(form.pwSetting->text(), "Allow");
+    EXPECT_TRUE(settings.UsePassword) << "the setting changes only when the dialog closes";
+
+    answerPassword("40613");
+    QTest::mouseClick(form.pwSetting, Qt::LeftButton);
+    EXPECT_EQ(form.pwSetting->text(), "Deny") << "turning it on asks as well";
+    answerPassword("593");
+    QTest::mouseClick(form.pwSetting, Qt::LeftButton);
+    form.close();
+    EXPECT_FALSE(settings.UsePassword);
+}
+
+TEST_F(SysSettingForm, captionsFollowALanguageSwitchBetweenShowings)
+{
+    TSysSettingForm form(nullptr, settings, language);
+    form.show();
+    EXPECT_EQ(form.textGroup->title(), "Text");
+    form.close();
+
+    language.ReplaceLanguage(NLanguage::SimplifiedChinese);
+    settings.language = NLanguage::SimplifiedChinese;
+    form.show();
+    EXPECT_EQ(form.textGroup->title(), QString::fromUtf8("文本处理"));
+    EXPECT_EQ(form.tsFilter->itemText(0), QString::fromUtf8("黑色"));
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("系统设置"));
+    form.close();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+// Keeps a second copy of the program from starting: the first one holds the
+// lock "QZ2010.lock" in the user's runtime folder until its process ends (a
+// lock left by a process that died is taken over).
+class SingleInstance
+{
+public:
+    // The lock in `folder`; the user's runtime folder when empty.
+    explicit SingleInstance(const QString& folder = {});
+
+    // True when this process now holds the lock.
+    bool acquire();
+
+    QString lockPath() const { return m_lock.fileName(); }
+
+    // What a second start tells the user; never translated.
+    static QString refusalText() { return QStringLiteral("An Application(QZ2010 or QZ2012) is running, please Close It."); }
+
+private:
+    static QString runtimeFolder();
+
+    QLockFile m_lock;
+};

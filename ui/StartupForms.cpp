@@ -1,0 +1,61 @@
+#include "StartupForms.h"
+
+#include <QPointer>
+
+#include "TDigitalEditorForm.h"
+#include "TIPSettingForm.h"
+#include "TMainForm.h"
+#include "TMultipeSendForm.h"
+#include "TNAboutForm.h"
+#include "TNCommSettingForm.h"
+#include "TNPreviewForm.h"
+#include "TNTableForm.h"
+#include "TOperateDigital.h"
+#include "TSearchform.h"
+#include "TSysSettingForm.h"
+#include "TTestForm.h"
+#include "TcreateBinForm.h"
+
+TSysSettingForm* SysSettingForm = nullptr;
+TNCommSettingForm* NCommSettingForm = nullptr;
+TNTableForm* NTableForm = nullptr;
+TNAboutForm* NAboutForm = nullptr;
+TNPreviewForm* NPreviewForm = nullptr;
+TMultipeSendForm* MultipeSendForm = nullptr;
+TIPSettingForm* IPSettingForm = nullptr;
+TTestForm* TestForm = nullptr;
+TSearchform* Searchform = nullptr;
+TcreateBinForm* createBinForm = nullptr;
+TOperateDigital* OperateDigital = nullptr;
+TDigitalEditorForm* DigitalEditorForm = nullptr;
+
+namespace {
+
+// Sets `global` to a new form owned by the main window, and back to null when
+// that form is destroyed, so no global ever names a freed form.
+template<typename Form, typename... Args>
+void create(Form*& global, TMainForm& owner, Args&&... args)
+{
+    global = new Form(&owner, std::forward<Args>(args)...);
+    QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
+}
+
+} // namespace
+
+std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
+{
+    auto main = std::make_unique<TMainForm>(arguments);
+    create(SysSettingForm, *main, main->Settings(), main->Language());
+    create(NCommSettingForm, *main);
+    create(NTableForm, *main);
+    create(NAboutForm, *main, main->Language());
+    create(NPreviewForm, *main);
+    create(MultipeSendForm, *main);
+    create(IPSettingForm, *main);
+    create(TestForm, *main);
+    create(Searchform, *main);
+    create(createBinForm, *main);
+    create(OperateDigital, *main);
+    create(DigitalEditorForm, *main);
+    return main;
+}

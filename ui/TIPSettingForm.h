@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PendingForm.h"
+
+class TIPSettingForm : public PendingForm
+{
+public:
+    explicit TIPSettingForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TIPSettingForm")) {}
+};

@@ -1,0 +1,331 @@
+#include "TMainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTime>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "AppFolder.h"
+#include "IniFile.h"
+#include "MessageService.h"
+#include "HandleCommMessage.h"
+#include "FontSubstitutes.h"
+#include "NCommBox.h"
+#include "NCreateDataThread.h"
+#include "NDispData.h"
+#include "NControl.h"
+#include "NLanguage.h"
+#include "NSetting.h"
+#include "Netrova.h"
+#include "QtNetWindowHost.h"
+#include "RichTextReport.h"
+#include "StatusPanel.h"
+#include "TG_NWindow.h"
+#include "TNPasswordForm.h"
+#include "TScreenSettingForm.h"
+#include "TipBox.h"
+#include "TreeLabelDelegate.h"
+#include "UiLog.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr int DefaultAdvertMs = 2000;
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), m_arguments(arguments)
+{
+    MainForm = this;
+    setObjectName(QStringLiteral("MainForm"));
+    // Never translated.
+    setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/about.png")));
+    resize(869, 569 + 43 + 19 + 24);
+
+    UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    MarkerFilePresent = [] {
+        const QString marker = qEnvironmentVariableIsSet("VELMORA_MARKER")
+            ? qEnvironmentVariable("VELMORA_MARKER")
+            : QStringLiteral("/etc/velmora2012/mobo.bin");
+        return QFileInfo::exists(marker);
+    };
+
+    BuildWindow();
+    m_busy = false;
+    CreateShared();
+    ReplaceLanguage();
+
+    const int language = int(m_settings->language);
+    if (language >= 0 && language < languageItems.size())
+        languageItems[language]->setChecked(true);
+    // A Taiwanese system has no use for the Simplified Chinese texts.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::Chinese && system.territory() == QLocale::Taiwan)
+        languageItems[NLanguage::SimplifiedChinese]->setVisible(false);
+
+    ConnectCommands();
+    CommShow.start();
+}
+
+TMainForm::~TMainForm()
+{
+    if (!m_closed)
+        FormClose();
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::CreateShared()
+{
+    m_settings = std::make_unique<NSetting>();
+    m_language = std::make_unique<NLanguage>(m_settings->language);
+
+    FontSubstitutes::install();
+    m_report = std::make_unique<RichTextReport>();
+    m_renderer = std::make_unique<NDispData>(*m_report, [this] {
+        RenderSettings current;
+        if (m_settings) {
+            current.TextScanRange = m_settings->TextScanRange;
+            current.TextFilterColor = m_settings->TextFilterColor;
+            current.PicScanRange = m_settings->PicScanRange;
+            current.PicFilterColor = m_settings->PicFilterColor;
+        }
+        return current;
+    });
+
+    m_control = std::make_unique<NControl>(treeView, *this);
+
+    m_commBox = std::make_unique<NCommBox>(*m_language);
+    m_commBox->SetDefaultStatusSink([this](const QString& text, WinColor colour) { OnCommLog(text, colour.value()); });
+    m_commBox->SetDefaultProgressSink([this](int value, int) { OnCommProgress(value); });
+    m_commBox->SetPortName(m_settings->CommPort);
+    m_commBox->SetBaudrate(m_settings->Baudrate);
+
+    m_dataThread = std::make_unique<NCreateDataThread>();
+
+    m_advertFile = std::make_unique<IniFile>(AppFolder::file(QStringLiteral("Advert")));
+    advert.setInterval(DefaultAdvertMs);
+    if (m_advertFile->exists())
+        advert.setInterval(m_advertFile->intValue(QStringLiteral("SPEED"), QStringLiteral("SPEED"), DefaultAdvertMs));
+    else
+        m_advertFile.reset();
+    m_advertCounter = 0;
+    // An interval of 0 or less would spin; like the original timer it then
+    // simply does not run.
+    if (advert.interval() > 0)
+        advert.start();
+
+    // A port that cannot be opened stays closed; the status panel shows it.
+    m_commBox->SetActive(true);
+
+    // Replies to this window's own network requests come back as events.
+    m_netHost = std::make_unique<QtNetWindowHost>();
+    QZP_Startup(m_netHost->Register(this), m_netHost->Host());
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    if (!m_closed && m_language
+        && HandleCommMessage(
+            *m_language, event,
+            [this](const QString& text, WinColor colour, QIODevice*) { OnNetLog(text, colour.value()); },
+            [this](int value, int flag) { OnNetProgress(value, flag); }))
+        return true;
+    return QMainWindow::event(event);
+}
+
+QString TMainForm::Text(const QString& key) const
+{
+    return m_language ? m_language->GetParam(key) : QString();
+}
+
+// --- services for the editor objects ---
+
+void TMainForm::ShowTip(const QString& text)
+{
+    msg->popUp(text, QCursor::pos() + QPoint(0, 20));
+}
+
+void TMainForm::SetParamFrame(QWidget* frame)
+{
+    if (frame == m_hostedPanel)
+        return;
+    if (m_hostedPanel) {
+        m_hostedPanel->hide();
+        addiPanel->layout()->removeWidget(m_hostedPanel);
+        m_hostedPanel->setParent(nullptr);
+    }
+    m_hostedPanel = frame;
+    if (!frame)
+        return;
+    frame->setParent(addiPanel);
+    addiPanel->layout()->addWidget(frame);
+    frame->show();
+    LanguageRefresh();
+}
+
+void TMainForm::SetLanguageRefresh(std::function<void()> refresh)
+{
+    m_languageRefresh = std::move(refresh);
+}
+
+void TMainForm::LanguageRefresh()
+{
+    if (m_languageRefresh)
+        m_languageRefresh();
+}
+
+bool TMainForm::ExecScreenSettings(NFile& file)
+{
+    TScreenSettingForm form(this, file);
+    return form.exec() == QDialog::Accepted;
+}
+
+void TMainForm::AddScreenWindow(TG_NWindow& window)
+{
+    mdiArea->addSubWindow(&window);
+    window.show();
+}
+
+// --- reports ---
+
+void TMainForm::OnCommLog(const QString& text, quint32 /*colour*/)
+{
+    // Every report is shown in green; the text may come from a device, so it
+    // is escaped before it becomes part of the panel's HTML.
+    const QString time = QTime::currentTime().toString(QLocale::system().timeFormat(QLocale::LongFormat));
+    logPanel->setText(QStringLiteral("<FONT color=\"#008000\"> >>> ") + time.toHtmlEscaped()
+                      + QStringLiteral(" : ") + text.toHtmlEscaped() + QStringLiteral("</FONT>"));
+}
+
+void TMainForm::OnCommProgress(int value)
+{
+    if (value < 0) {
+        progressPanel->setMaximum(-value);
+        progressPanel->setValue(0);
+    } else {
+        progressPanel->setValue(value);
+    }
+}
+
+void TMainForm::OnNetLog(const QString& text, quint32 colour)
+{
+    OnCommLog(text, colour);
+}
+
+void TMainForm::OnNetProgress(int value, int flag)
+{
+    if (flag == 0) {
+        progressPanel->setMaximum(value);
+        progressPanel->setValue(0);
+    } else {
+        progressPanel->setValue(value);
+    }
+}
+
+// --- first show and close ---
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // After the window is on screen: the new-screen dialog may open from here.
+    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+}
+
+void TMainForm::FormShow()
+{
+    if (m_closed)
+        return;
+    ShowStartupNotices();
+    for (const QString& argument : std::as_const(m_arguments)) {
+        if (QFileInfo(argument).suffix().toLower() == QLatin1String("qzl"))
+            m_control->OpenFile(argument);
+    }
+    if (m_arguments.isEmpty()) {
+        const int count = m_settings->GetItemCount();
+        for (int i = 0; i < count; ++i)
+            m_control->OpenFile(m_settings->IndexOf(i));
+        if (count == 0)
+            m_control->NewScreen();
+    }
+    m_settings->ItemClear();
+    logPanel->setFixedWidth(240);
+    SetUpWebLinks();
+}
+
+void TMainForm::ShowStartupNotices()
+{
+    if (m_language->Language() < 0) {
+        MessageService::instance().show(this, windowTitle(),
+            QStringLiteral("The language file could not be loaded: %1").arg(m_language->LastError()),
+            MessageService::Kind::Warning);
+    }
+    for (const NSetting::Notice& notice : m_settings->TakeStartupNotices()) {
+        MessageService::instance().show(this, windowTitle(), Text(notice.key) + QStringLiteral("\n") + notice.detail,
+                                        MessageService::Kind::Warning);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed)
+        FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    m_closed = true;
+    // Nothing may reach the shared objects once they start to go: timers
+    // stop, the serial box forgets the window, network replies stop first.
+    CommShow.stop();
+    advert.stop();
+    msg->hide();
+    m_commBox->SetDefaultStatusSink({});
+    m_commBox->SetDefaultProgressSink({});
+    m_commBox->SetDialogStatusSink({});
+    m_commBox->SetDialogProgressSink({});
+    m_netHost->BeginRelease();
+    QZP_Release();
+    m_netHost.reset();
+
+    // The data thread reads the documents: it ends before they go.
+    m_dataThread.reset();
+    m_control.reset();
+    SetParamFrame(nullptr);
+    m_languageRefresh = {};
+    m_renderer.reset();
+    m_report.reset();
+
+    QString error;
+    if (!m_settings->Save(&error))
+        MessageService::instance().show(this, windowTitle(), error, MessageService::Kind::Error);
+    m_settings.reset();
+    // The serial box and its thread use the language texts: they end first.
+    m_commBox.reset();
+    m_language.reset();
+}
+
+bool TMainForm::AskPassword()
+{
+    return !m_settings->UsePassword || TNPasswordForm::Ask(this, *m_settings, *m_language);
+}

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+#include "NEditorHost.h"
+
+class IniFile;
+class NCommBox;
+class NControl;
+class NCreateDataThread;
+class NDispData;
+class QtNetWindowHost;
+class RichTextReport;
+class NLanguage;
+class NSetting;
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StatusPanel;
+class TipBox;
+
+// The application's one top-level window and the owner of the objects every
+// subsystem shares: settings, language, the editor root, the renderer, the
+// serial box and the data-generation thread. Screen windows live in its
+// multiple-document area, with the project tree on the left, the parameter
+// panel below and the status bar at the bottom.
+class TMainForm : public QMainWindow, public NEditorHost
+{
+    Q_OBJECT
+public:
+    // `arguments` are the command-line arguments after the program name;
+    // ".qzl" files among them are opened at the first show.
+    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- services for the editor objects ---
+    void ShowTip(const QString& text) override;
+    void SetParamFrame(QWidget* frame) override;
+    void SetLanguageRefresh(std::function<void()> refresh) override;
+    bool Busy() const override { return m_busy; }
+    void SetBusy(bool busy) override { m_busy = busy; }
+    NSetting& Settings() override { return *m_settings; }
+    const NLanguage& Language() const override { return *m_language; }
+    NDispData& Renderer() override { return *m_renderer; }
+    bool ExecScreenSettings(NFile& file) override;
+    void AddScreenWindow(TG_NWindow& window) override;
+
+    NControl* Control() const { return m_control.get(); }
+    NCommBox* CommBox() const { return m_commBox.get(); }
+    QFileDialog* OpenDialog() const { return m_openDialog; }
+    QFileDialog* SaveDialog() const { return m_saveDialog; }
+    QWidget* HostedPanel() const { return m_hostedPanel; }
+    bool HasLanguageRefresh() const { return bool(m_languageRefresh); }
+    // The language text of `key`; empty when the key is missing.
+    QString Text(const QString& key) const;
+
+    void ReplaceLanguage();
+    void UpdateCommStatus();
+    void LanguageRefresh();
+
+    // Report sinks of the serial box and of the network reply dispatcher.
+    void OnCommLog(const QString& text, quint32 colour);
+    void OnCommProgress(int value);
+    void OnNetLog(const QString& text, quint32 colour);
+    void OnNetProgress(int value, int flag);
+
+    // How web links are opened; tests put a recorder here. Only http and
+    // https addresses ever reach it.
+    std::function<bool(const QUrl&)> UrlOpener;
+    // The marker file that unlocks the firmware packaging tool.
+    std::function<bool()> MarkerFilePresent;
+
+    // --- components, named as the window's handlers know them ---
+    QMdiArea* mdiArea = nullptr;
+    QTreeWidget* treeView = nullptr;
+    QWidget* addiPanel = nullptr;
+    QSplitter* treeSplitter = nullptr;
+    QSplitter* addiSplitter = nullptr;
+    StatusPanel* commPanel = nullptr;      // status panel 0
+    QProgressBar* progressPanel = nullptr; // status panel 1
+    QLabel* logPanel = nullptr;            // status panel 2
+    StatusPanel* advertPanel = nullptr;    // status panel 3
+    TipBox* msg = nullptr;
+    QTimer CommShow;
+    QTimer advert;
+
+    QMenu *fMenu = nullptr, *sMenu = nullptr, *oMenu = nullptr, *lMenu = nullptr, *hMenu = nullptr;
+    QAction* aMenu = nullptr;
+    QAction *fNew = nullptr, *fOpen = nullptr, *fSave = nullptr, *fSaveAs = nullptr, *fExportQZS = nullptr,
+            *fExit = nullptr;
+    QAction *sScreen = nullptr, *sComm = nullptr, *sSystem = nullptr, *sParamRead = nullptr;
+    QAction *oSendProj = nullptr, *oMultipeSend = nullptr, *oClearData = nullptr, *oExportToUDisk = nullptr,
+            *oIPSetting = nullptr, *oTimeSetting = nullptr, *oLumiSetting = nullptr, *oTimingSetting = nullptr,
+            *oScreenTest = nullptr, *oUpdateFirmware = nullptr, *DigitalN = nullptr;
+    QAction* OLhelp = nullptr;
+    QActionGroup* languageGroup = nullptr;
+    QList<QAction*> languageItems;
+
+    QToolBar *addBar = nullptr, *addiBar = nullptr, *previewBar = nullptr;
+    QAction *addProg = nullptr, *addText = nullptr, *addHypertext = nullptr, *addTime = nullptr,
+            *addClock = nullptr, *addCount = nullptr, *addTemp = nullptr, *delUnit = nullptr;
+    QAction *sendProj = nullptr, *exportFile = nullptr, *adjustTime = nullptr, *searchButton = nullptr,
+            *digitalButton = nullptr, *dockSearchButton = nullptr;
+    QAction* preveiwBtn = nullptr;
+
+    QMenu *fileMenu = nullptr, *progMenu = nullptr, *regionMenu = nullptr, *ppAddRegion = nullptr;
+    QAction *pfSendFile = nullptr, *pfAddProg = nullptr, *pfRename = nullptr, *pfOpenfolder = nullptr,
+            *ClearItemsBtn = nullptr, *pfSave = nullptr, *pfClose = nullptr;
+    QAction *ppMoveUp = nullptr, *ppMoveDown = nullptr, *ppRename = nullptr, *ppAddText = nullptr,
+            *ppAddHypertext = nullptr, *ppAddTime = nullptr, *ppDelete = nullptr, *SendProgMn = nullptr;
+    QAction *prRename = nullptr, *prDelete = nullptr, *prSend = nullptr;
+
+    // The status images, by the index the status panel names.
+    static constexpr int ImagePortOpen = 7;
+    static constexpr int ImagePortClosed = 8;
+    static constexpr int ImageEthernet = 20;
+    static QPixmap StatusImage(int index);
+
+public slots:
+    // Files
+    void fNewClick();
+    void fOpenClick();
+    void fSaveClick();
+    void fSaveAsClick();
+    void fExitClick();
+    // Tree
+    void treeViewChange();
+    void pfRenameClick();
+    // The label a node keeps after in-place editing ended with `text`.
+    QString treeViewEdited(QTreeWidgetItem* node, const QString& text);
+    void delUnitClick();
+    void addProgClick();
+    void addTextClick(int kind);
+    void ppMoveUpClick();
+    void ppMoveDownClick();
+    void pfCloseClick();
+    void pfOpenfolderClick();
+    // Language and settings
+    void LSimplifiedChinese1Click(QAction* item);
+    void aMenuClick();
+    void sScreenClick();
+    void sCommClick();
+    void sSystemClick();
+    // Status bar
+    void CommShowTimer();
+    void advertTimer();
+    void OLhelpClick();
+    void statusBarPanelClick(int panel);
+    void statusBarPanelDblClick(int panel);
+    // Send, export, preview and device commands of later work.
+    void NotAvailableClick();
+
+protected:
+    // Network replies for this window are turned into log texts and progress
+    // before anything else sees the event.
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateShared();
+    void BuildWindow();
+    void BuildMenus();
+    void BuildToolBars();
+    void BuildTreeMenus();
+    void BuildStatusBar();
+    void ConnectCommands();
+    void FormShow();
+    void SetUpWebLinks();
+    void FormClose();
+    bool AskPassword();
+    void treeViewMouseDown(const QPoint& viewportPoint);
+    bool OpenLink(const QString& text);
+    void ShowStartupNotices();
+    static int NodeLevel(const QTreeWidgetItem* node);
+
+    QStringList m_arguments;
+    QFileDialog* m_openDialog = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
+
+    // Shared objects, in the order they are made.
+    std::unique_ptr<NSetting> m_settings;
+    std::unique_ptr<NLanguage> m_language;
+    std::unique_ptr<NControl> m_control;
+    std::unique_ptr<RichTextReport> m_report; // the renderer's report component
+    std::unique_ptr<NDispData> m_renderer;
+    std::unique_ptr<NCommBox> m_commBox;
+    std::unique_ptr<NCreateDataThread> m_dataThread;
+    std::unique_ptr<QtNetWindowHost> m_netHost;
+    QPointer<QWidget> m_hostedPanel;
+    std::unique_ptr<IniFile> m_advertFile;
+    quint32 m_advertCounter = 0;
+    std::function<void()> m_languageRefresh;
+    bool m_busy = false;
+
+    bool m_advertClickBound = false;
+    bool m_shown = false;
+    bool m_closed = false;
+};
+
+// The main window, from the start of its construction to its destruction.
+extern TMainForm* MainForm;

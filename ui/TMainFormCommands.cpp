@@ -1,0 +1,355 @@
+// The main window's file, tree, language and settings commands.
+#include "TMainForm.h"
+
+#include <QActionGroup>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "MessageService.h"
+#include "NControl.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NProgram.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
+#include "PendingForm.h"
+#include "StatusPanel.h"
+#include "StartupForms.h"
+#include "TNAboutForm.h"
+#include "TScreenSettingForm.h"
+#include "TSysSettingForm.h"
+#include "UiLog.h"
+
+namespace {
+
+QString projectFilter(const QString& description)
+{
+    return description + QStringLiteral("( *.qzl )");
+}
+
+} // namespace
+
+void TMainForm::ConnectCommands()
+{
+    connect(fNew, &QAction::triggered, this, &TMainForm::fNewClick);
+    connect(fOpen, &QAction::triggered, this, &TMainForm::fOpenClick);
+    connect(fSave, &QAction::triggered, this, &TMainForm::fSaveClick);
+    connect(fSaveAs, &QAction::triggered, this, &TMainForm::fSaveAsClick);
+    connect(fExit, &QAction::triggered, this, &TMainForm::fExitClick);
+    connect(sScreen, &QAction::triggered, this, &TMainForm::sScreenClick);
+    connect(sComm, &QAction::triggered, this, &TMainForm::sCommClick);
+    connect(sSystem, &QAction::triggered, this, &TMainForm::sSystemClick);
+    connect(aMenu, &QAction::triggered, this, &TMainForm::aMenuClick);
+    connect(OLhelp, &QAction::triggered, this, &TMainForm::OLhelpClick);
+    connect(languageGroup, &QActionGroup::triggered, this, &TMainForm::LSimplifiedChinese1Click);
+
+    connect(addProg, &QAction::triggered, this, &TMainForm::addProgClick);
+    connect(pfAddProg, &QAction::triggered, this, &TMainForm::addProgClick);
+    for (QAction* a : {addText, addHypertext, addTime, addClock, addCount, addTemp, ppAddText, ppAddHypertext, ppAddTime})
+        connect(a, &QAction::triggered, this, [this, a] { addTextClick(a->data().toInt()); });
+    for (QAction* a : {delUnit, ppDelete, prDelete})
+        connect(a, &QAction::triggered, this, &TMainForm::delUnitClick);
+    for (QAction* a : {pfRename, ppRename, prRename})
+        connect(a, &QAction::triggered, this, &TMainForm::pfRenameClick);
+    connect(pfSave, &QAction::triggered, this, &TMainForm::fSaveClick);
+    connect(pfClose, &QAction::triggered, this, &TMainForm::pfCloseClick);
+    connect(pfOpenfolder, &QAction::triggered, this, &TMainForm::pfOpenfolderClick);
+    connect(ppMoveUp, &QAction::triggered, this, &TMainForm::ppMoveUpClick);
+    connect(ppMoveDown, &QAction::triggered, this, &TMainForm::ppMoveDownClick);
+    connect(treeView, &QTreeWidget::currentItemChanged, this, &TMainForm::treeViewChange);
+
+    // Sending, exporting, previewing and the device commands come with their
+    // own dialogs; until then they say so.
+    for (QAction* a : {fExportQZS, sParamRead, oSendProj, oMultipeSend, oClearData, oExportToUDisk, oIPSetting,
+                       oTimeSetting, oLumiSetting, oTimingSetting, oScreenTest, oUpdateFirmware, DigitalN, sendProj,
+                       exportFile, adjustTime, searchButton, digitalButton, dockSearchButton, preveiwBtn, pfSendFile,
+                       ClearItemsBtn, SendProgMn, prSend})
+        connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
+
+    connect(&CommShow, &QTimer::timeout, this, &TMainForm::CommShowTimer);
+    connect(&advert, &QTimer::timeout, this, &TMainForm::advertTimer);
+    connect(commPanel, &StatusPanel::doubleClicked, this, [this] { statusBarPanelDblClick(0); });
+    connect(advertPanel, &StatusPanel::doubleClicked, this, [this] { statusBarPanelDblClick(3); });
+    // Panel clicks count only once the "Advert" file asked for them.
+    connect(advertPanel, &StatusPanel::clicked, this, [this] {
+        if (m_advertClickBound)
+            statusBarPanelClick(3);
+    });
+}
+
+void TMainForm::NotAvailableClick()
+{
+    auto* item = qobject_cast<QAction*>(sender());
+    MessageService::instance().show(this, item ? item->text() : windowTitle(), PendingForm::notAvailableText(),
+                                    MessageService::Kind::Information);
+}
+
+// --- project tree ---
+
+int TMainForm::NodeLevel(const QTreeWidgetItem* node)
+{
+    int level = 0;
+    for (const QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+        ++level;
+    return level;
+}
+
+void TMainForm::treeViewChange()
+{
+    if (m_busy || m_closed)
+        return;
+    QTreeWidgetItem* node = treeView->currentItem();
+    if (!node)
+        return;
+    switch (NodeLevel(node)) {
+    case 0:
+        m_control->SelectFile(NControl::StateIndex(node));
+        break;
+    case 1:
+        m_control->SelectProgram(NControl::StateIndex(node->parent()), NControl::StateIndex(node));
+        break;
+    case 2:
+        m_control->SelectRegion(NControl::StateIndex(node->parent()->parent()), NControl::StateIndex(node->parent()),
+                                NControl::StateIndex(node));
+        break;
+    default:
+        break;
+    }
+}
+
+void TMainForm::treeViewMouseDown(const QPoint& viewportPoint)
+{
+    QTreeWidgetItem* node = treeView->itemAt(viewportPoint);
+    if (!node)
+        return;
+    if (treeView->currentItem() != node)
+        treeView->setCurrentItem(node);
+    const QPoint at = treeView->viewport()->mapToGlobal(viewportPoint);
+    switch (NodeLevel(node)) {
+    case 0:
+        fileMenu->popup(at);
+        break;
+    case 1:
+        progMenu->popup(at);
+        break;
+    default:
+        regionMenu->popup(at);
+        break;
+    }
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == treeView->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            treeViewMouseDown(press->position().toPoint());
+            return true;
+        }
+    }
+    if (watched == static_cast<QObject*>(progressPanel) && event->type() == QEvent::MouseButtonDblClick) {
+        statusBarPanelDblClick(1);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::pfRenameClick()
+{
+    QTreeWidgetItem* node = treeView->currentItem();
+    if (!node)
+        return;
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    treeView->editItem(node, 0);
+}
+
+QString TMainForm::treeViewEdited(QTreeWidgetItem* node, const QString& text)
+{
+    const QString old = node->text(0);
+    if (text.isEmpty() || m_closed)
+        return old;
+    // The node names the object being renamed; the current one may already
+    // have moved on while the editor was open.
+    for (int i = 0; i < m_control->GetFileCount(); ++i) {
+        NFile* file = m_control->GetFile(i);
+        if (file->Node() == node) {
+            QString name = text;
+            if (QFileInfo(name).suffix().toLower() != QLatin1String("qzl"))
+                name += QStringLiteral(".qzl");
+            return file->Rename(name) ? name : old;
+        }
+        for (int p = 0; p < file->GetProgramCount(); ++p) {
+            NProgram* program = file->GetProgram(p);
+            if (program->Node() == node) {
+                program->Document().name = text;
+                return text;
+            }
+            for (int r = 0; r < program->GetRegionCount(); ++r) {
+                NRegion* region = program->GetRegion(r);
+                if (region->Node() == node) {
+                    region->Document().name = text;
+                    return text;
+                }
+            }
+        }
+    }
+    return old;
+}
+
+void TMainForm::delUnitClick()
+{
+    QTreeWidgetItem* node = treeView->currentItem();
+    if (!node)
+        return;
+    const int level = NodeLevel(node);
+    if (level == 1) {
+        if (MessageService::instance().confirm(this, Text(QStringLiteral("delete")),
+                                               Text(QStringLiteral("DeleteThisProgram"))))
+            m_control->DeleteCurrentProgram();
+    } else if (level == 2) {
+        if (MessageService::instance().confirm(this, Text(QStringLiteral("delete")),
+                                               Text(QStringLiteral("DeleteThisRegion"))))
+            m_control->DeleteCurrentRegion();
+    }
+}
+
+void TMainForm::addProgClick()
+{
+    m_control->AddProgram();
+}
+
+void TMainForm::addTextClick(int kind)
+{
+    m_control->AddRegion(kind);
+}
+
+void TMainForm::ppMoveUpClick()
+{
+    if (NProgram* program = m_control->GetCurrentProgram())
+        program->MoveUp();
+}
+
+void TMainForm::ppMoveDownClick()
+{
+    if (NProgram* program = m_control->GetCurrentProgram())
+        program->MoveDown();
+}
+
+void TMainForm::pfCloseClick()
+{
+    QTreeWidgetItem* node = treeView->currentItem();
+    if (node && NodeLevel(node) == 0)
+        m_control->CloseFile(NControl::StateIndex(node));
+}
+
+void TMainForm::pfOpenfolderClick()
+{
+    UrlOpener(QUrl::fromLocalFile(m_settings->ProjectFolder));
+}
+
+// --- files ---
+
+void TMainForm::fNewClick()
+{
+    if (AskPassword())
+        m_control->NewScreen();
+}
+
+void TMainForm::fOpenClick()
+{
+    m_openDialog->setDirectory(m_settings->ProjectFolder);
+    m_openDialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
+    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        return;
+    m_control->OpenFile(m_openDialog->selectedFiles().constFirst());
+}
+
+void TMainForm::fSaveClick()
+{
+    NFile* file = m_control->GetCurrentFile();
+    if (!file)
+        return;
+    const FileResult result = file->Save();
+    if (!result)
+        MessageService::instance().show(this, Text(QStringLiteral("mSave")), result.message(),
+                                        MessageService::Kind::Error);
+}
+
+void TMainForm::fSaveAsClick()
+{
+    NFile* file = m_control->GetCurrentFile();
+    if (!file)
+        return;
+    m_saveDialog->setDirectory(m_settings->ProjectFolder);
+    m_saveDialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
+    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+        return;
+    const FileResult result = file->SaveAs(m_saveDialog->selectedFiles().constFirst());
+    if (!result)
+        MessageService::instance().show(this, Text(QStringLiteral("mSaveAs")), result.message(),
+                                        MessageService::Kind::Error);
+}
+
+void TMainForm::fExitClick()
+{
+    close();
+}
+
+// --- language and settings ---
+
+void TMainForm::LSimplifiedChinese1Click(QAction* item)
+{
+    const int previous = int(m_settings->language);
+    const int wanted = item->data().toInt();
+    if (wanted == previous)
+        return;
+    if (!m_language->ReplaceLanguage(NLanguage::NLangType(wanted))) {
+        // The old texts are still loaded: keep them, and the mark with them.
+        if (previous >= 0 && previous < languageItems.size())
+            languageItems[previous]->setChecked(true);
+        MessageService::instance().show(this, item->text(),
+            QStringLiteral("The language file could not be loaded; the language stays as it was.\n%1")
+                .arg(m_language->LastError()),
+            MessageService::Kind::Warning);
+        return;
+    }
+    m_settings->language = NLanguage::NLangType(wanted);
+    ReplaceLanguage();
+    LanguageRefresh();
+}
+
+void TMainForm::aMenuClick()
+{
+    if (NAboutForm)
+        NAboutForm->exec();
+}
+
+void TMainForm::sScreenClick()
+{
+    NFile* file = m_control->GetCurrentFile();
+    if (!file || !AskPassword())
+        return;
+    TScreenSettingForm form(this, *file);
+    form.exec();
+}
+
+void TMainForm::sCommClick()
+{
+    MessageService::instance().show(this, Text(QStringLiteral("mCommSetting")), PendingForm::notAvailableText(),
+                                    MessageService::Kind::Information);
+}
+
+void TMainForm::sSystemClick()
+{
+    if (SysSettingForm)
+        SysSettingForm->exec();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PendingForm.h"
+
+class TNCommSettingForm : public PendingForm
+{
+public:
+    explicit TNCommSettingForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TNCommSettingForm")) {}
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "PendingForm.h"
+
+class TNPreviewForm : public PendingForm
+{
+public:
+    explicit TNPreviewForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TNPreviewForm")) {}
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. An exception that escapes an event handler is shown
+// to the user and the event loop goes on, as the message loop of the original
+// platform did; it never crosses into Qt.
+class VelmoraApplication : public QApplication
+{
+public:
+    VelmoraApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows an exception's message through the message service.
+    static void showException(const QString& message);
+};
