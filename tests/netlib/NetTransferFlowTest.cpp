@@ -115,6 +115,7 @@ TEST_F(NetTransferFlow, programFileIsSentBlockByBlockAndRebuiltExactly)
             EXPECT_EQ(m.tag, 3u);
         EXPECT_TRUE(fake.programComplete());
         EXPECT_EQ(fake.programFile(), file);
+        EXPECT_EQ(fake.badFrames(), 0);
         library.release();
     }
 }
