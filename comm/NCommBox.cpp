@@ -46,6 +46,7 @@ NCommBox::NCommBox(const NLanguage& language, std::shared_ptr<const SerialPortLi
     , m_thread(std::make_unique<NCommThread>())
 {
     m_replyTimer.setSingleShot(true);
+    m_replyTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% early
     connect(&m_replyTimer, &QTimer::timeout, this, &NCommBox::OnReplyTimeout);
     connect(m_thread.get(), &NCommThread::Received, this, &NCommBox::OnReceive);
     connect(m_thread.get(), &NCommThread::Report, this, &NCommBox::OnThreadReport);

@@ -17,8 +17,9 @@ QtNetWindowHost::QtNetWindowHost(QObject* parent)
 QtNetWindowHost::~QtNetWindowHost()
 {
     BeginRelease();
-    // Undelivered messages still queued for this object are discarded by
-    // ~QObject; their waiters have already been let go.
+    // Discard undelivered messages now, while the members their completion
+    // touches still exist (~QObject would do it only after they are gone).
+    QCoreApplication::removePostedEvents(this, NetMessageEvent::EventType());
 }
 
 NetWindow QtNetWindowHost::Register(QObject* receiver)

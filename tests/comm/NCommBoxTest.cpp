@@ -437,7 +437,7 @@ TEST_F(SerialLineTest, portInUseElsewhereGivesTheOccupiedMessage)
     other.SetPortName(controller->portName());
     other.SetActive(true);
     ASSERT_TRUE(failed.wait(3000));
-    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(T("SerialPortIsOccupied")));
+    EXPECT_EQ(failed.at(0).at(0).toString(), T("SerialPortIsOccupied")); // busy is no permission problem
     EXPECT_FALSE(other.IsOpen());
 }
 
