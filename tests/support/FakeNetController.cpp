@@ -149,19 +149,6 @@ void FakeNetController::once(std::uint8_t command, Reaction reaction)
     next_[command].push_back(std::move(reaction));
 }
 
-void FakeNetController::stopListening()
-{
-    {
-        std::lock_guard lock(mutex_);
-        closeListener_ = true;
-    }
-    const std::uint64_t wake = 1;
-    [[maybe_unused]] auto written = ::write(stopFd_, &wake, sizeof wake);
-    // Wait until the thread has closed it, so the next connect is refused for sure.
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, std::chrono::seconds(5), [this] { return !closeListener_; });
-}
-
 std::vector<FakeNetController::Frame> FakeNetController::frames() const
 {
     std::lock_guard lock(mutex_);
@@ -296,19 +283,8 @@ void FakeNetController::run()
         if (::poll(fds.data(), fds.size(), -1) < 0)
             continue;
 
-        if (fds[0].revents) {
-            std::uint64_t value = 0;
-            [[maybe_unused]] auto read = ::read(stopFd_, &value, sizeof value);
-            std::lock_guard lock(mutex_);
-            if (!closeListener_)
-                return;
-            if (listener_ >= 0)
-                ::close(listener_);
-            listener_ = -1;
-            closeListener_ = false;
-            changed_.notify_all();
-            continue;
-        }
+        if (fds[0].revents)
+            return;
         if (fds[1].revents) {
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd >= 0) {

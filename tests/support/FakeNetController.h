@@ -66,7 +66,6 @@ public:
 
     void on(std::uint8_t command, Reaction reaction);    // every time
     void once(std::uint8_t command, Reaction reaction);  // the next time, before any `on`
-    void stopListening();                                // later TCP connects are refused
 
     std::vector<Frame> frames() const;
     std::vector<Frame> framesOf(std::uint8_t command) const;
@@ -118,7 +117,6 @@ private:
     std::map<std::uint8_t, std::deque<Reaction>> next_;
     int badFrames_ = 0;
     int accepted_ = 0;
-    bool closeListener_ = false;
 
     // Program file: first part, blocks by number.
     std::uint16_t programBlocks_ = 0;
