@@ -1,0 +1,251 @@
+#include "TG_NWindow.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb Background = 0xFF222222;
+constexpr QRgb Off = 0xFF444444;
+constexpr QRgb Red = 0xFFFF0000;
+
+std::unique_ptr<TG_NWindow> Window(int zoom, int width, int height)
+{
+    auto window = std::make_unique<TG_NWindow>("screen-1.qzl", [](const QString& key) { return "[" + key + "]"; });
+    window->SetScreenSize(zoom, width, height);
+    window->show();
+    return window;
+}
+
+QImage Grab(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QWidget* Child(TG_NWindow& window, const char* name)
+{
+    return window.findChild<QWidget*>(name);
+}
+
+void Click(TG_NWindow& window, const char* button)
+{
+    QTest::mouseClick(window.findChild<QToolButton*>(button), Qt::LeftButton);
+}
+
+} // namespace
+
+struct FieldCase {
+    int zoom;
+    QSize field;
+    std::vector<QPoint> lit;  // pixels of LEDs (0, 0) and (127, 31)
+    std::vector<QPoint> dark; // background pixels between them
+};
+
+class ScreenWindowField : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+TEST_P(ScreenWindowField, ledDotsSitWhereTheZoomPutsThem)
+{
+    const FieldCase& c = GetParam();
+    auto window = Window(c.zoom, 128, 32);
+    EXPECT_EQ(QSize(window->GetPixelWidth(), window->GetPixelHeight()), c.field);
+    QWidget* panel = Child(*window, "panel");
+    EXPECT_EQ(panel->size(), c.field);
+    EXPECT_EQ(Child(*window, "bkPanel")->size(), c.field + QSize(10, 10));
+    EXPECT_EQ(panel->pos(), QPoint(5, 5));
+    const QImage field = Grab(panel);
+    for (QPoint p : c.lit)
+        EXPECT_EQ(field.pixel(p), Off) << p.x() << "," << p.y();
+    for (QPoint p : c.dark)
+        EXPECT_EQ(field.pixel(p), Background) << p.x() << "," << p.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, ScreenWindowField,
+    ::testing::Values(FieldCase{1, {128, 32}, {{0, 0}, {127, 31}}, {}},
+                      FieldCase{2, {257, 65}, {{1, 1}, {255, 63}}, {{0, 0}, {2, 2}, {256, 64}, {2, 1}}},
+                      FieldCase{3, {385, 97}, {{1, 1}, {2, 2}, {1, 2}, {382, 94}, {383, 95}},
+                                {{0, 0}, {3, 3}, {3, 1}, {384, 96}}}));
+
+TEST(ScreenWindow, aNarrowFieldIsCentredInAWindowAtLeast300Wide)
+{
+    auto window = Window(1, 64, 16);
+    QCoreApplication::processEvents();
+    EXPECT_GE(window->width(), 300);
+    QWidget* client = Child(*window, "clientPanel");
+    QWidget* bk = Child(*window, "bkPanel");
+    EXPECT_EQ(bk->size(), QSize(74, 26));
+    EXPECT_EQ(bk->x(), (client->width() - bk->width()) / 2);
+    EXPECT_EQ(bk->y(), (client->height() - bk->height()) / 2);
+    EXPECT_GE(client->height(), bk->height());
+
+    window->resize(window->width() + 101, window->height() + 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bk->x(), (client->width() - bk->width()) / 2);
+    EXPECT_EQ(bk->y(), (client->height() - bk->height()) / 2);
+}
+
+TEST(ScreenWindow, aWideFieldSizesTheWindowToFitIt)
+{
+    auto window = Window(3, 128, 32);
+    QCoreApplication::processEvents();
+    QWidget* client = Child(*window, "clientPanel");
+    EXPECT_EQ(client->size(), QSize(395, 107));
+    EXPECT_EQ(Child(*window, "bkPanel")->pos(), QPoint(0, 0));
+}
+
+TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
+{
+    auto window = Window(1, 64, 16);
+    struct Case {
+        int count, index;
+        const char* text;
+    };
+    for (const Case& c : {Case{5, 0, "1/5[Page]"}, Case{0, -1, "0/0[Page]"}, Case{12, 11, "12/12[Page]"}}) {
+        TG_NWindow::PostPageLabel(window.get(), c.count, c.index);
+        EXPECT_NE(window->PageLabelText(), QStringLiteral("<P align=\"center\">%1</P>").arg(c.text));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->PageLabelText(), QStringLiteral("<P align=\"center\">%1</P>").arg(c.text));
+    }
+}
+
+TEST(ScreenWindow, borderPatternRunsClockwiseFromEachCorner)
+{
+    QByteArray pattern(1, char(0x80));
+    QList<QPoint> red;
+    for (const TG_NWindow::BorderLed& led : TG_NWindow::BorderLeds(pattern, 8, false, 1, 16, 8)) {
+        EXPECT_FALSE(led.green);
+        if (led.red)
+            red.append(QPoint(led.column, led.row));
+    }
+    EXPECT_EQ(red, QList<QPoint>({{0, 0}, {8, 0}, {15, 0}, {15, 7}, {7, 7}, {0, 7}}));
+    EXPECT_EQ(TG_NWindow::BorderLeds(pattern, 8, false, 1, 16, 8).size(), 2 * 16 + 2 * 8 - 4);
+}
+
+TEST(ScreenWindow, borderPatternColoursTheHostedPanelOnly)
+{
+    auto window = Window(2, 16, 8);
+    QWidget area;
+    window->SetProgramPanel(&area);
+    QCoreApplication::processEvents();
+    // Two rings, length 4: red row 0 = 1000, red row 1 = 0000, green row 0 =
+    // 1000, green row 1 = 0100.
+    const QByteArray pattern = QByteArray::fromHex("80008040");
+    window->DrawBorderBackground(pattern, 4, true, 2);
+    const QImage hosted = Grab(&area);
+    EXPECT_EQ(hosted.pixel(1, 1), 0xFFFFFF00u);  // LED (0, 0): red and green
+    EXPECT_EQ(hosted.pixel(9, 1), 0xFFFFFF00u);  // LED (4, 0)
+    EXPECT_EQ(hosted.pixel(3, 1), Off);          // LED (1, 0)
+    EXPECT_EQ(hosted.pixel(3, 3), 0xFF00FF00u);  // LED (1, 1): ring 1, position 1
+    EXPECT_EQ(hosted.pixel(11, 3), 0xFF00FF00u); // LED (5, 1): position 5, the pattern repeated
+    EXPECT_EQ(hosted.pixel(5, 3), Off);          // LED (2, 1)
+    EXPECT_EQ(hosted.pixel(0, 0), Background);
+    EXPECT_EQ(window->FieldImage().pixel(1, 1), Off); // the plain field stays plain
+
+    window->RefreshPanelImage();
+    EXPECT_EQ(Grab(&area).pixel(1, 1), Off);
+    window->SetProgramPanel(nullptr);
+    EXPECT_EQ(area.parentWidget(), nullptr);
+    EXPECT_EQ(window->HostedPanel(), nullptr);
+}
+
+TEST(ScreenWindow, hostingAPanelFillsTheFieldWithTheLedBackground)
+{
+    auto window = Window(3, 32, 16);
+    QWidget first;
+    QWidget second;
+    window->SetProgramPanel(&first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.parentWidget(), Child(*window, "panel"));
+    EXPECT_EQ(first.size(), QSize(97, 49));
+    EXPECT_EQ(Grab(&first).pixel(4, 4), Off);
+    window->SetProgramPanel(&second);
+    EXPECT_EQ(first.parentWidget(), nullptr);
+    EXPECT_EQ(window->HostedPanel(), &second);
+    window->SetProgramPanel(nullptr);
+}
+
+TEST(ScreenWindow, zoomButtonsNeedABoundZoomEventAndStayWithinOneToThree)
+{
+    auto window = Window(3, 64, 16);
+    Click(*window, "zoomOut");
+    EXPECT_EQ(window->Zoom(), 3); // nobody listens: nothing happens
+
+    QSignalSpy zooms(window.get(), &TG_NWindow::onZoom);
+    Click(*window, "zoomIn");
+    EXPECT_EQ(window->Zoom(), 3);
+    Click(*window, "zoomOut");
+    Click(*window, "zoomOut");
+    Click(*window, "zoomOut");
+    EXPECT_EQ(window->Zoom(), 1);
+    ASSERT_EQ(zooms.size(), 2);
+    EXPECT_EQ(zooms[0][0].toInt(), 2);
+    EXPECT_EQ(zooms[1][0].toInt(), 1);
+    EXPECT_EQ(Child(*window, "panel")->size(), QSize(64, 16));
+    Click(*window, "zoomIn");
+    EXPECT_EQ(Child(*window, "panel")->size(), QSize(129, 33));
+}
+
+TEST(ScreenWindow, moveAndPageButtonsRaiseTheirEventsUntilCleared)
+{
+    auto window = Window(1, 64, 16);
+    const std::pair<const char*, void (TG_NWindow::*)()> buttons[] = {
+        {"leftBtn", &TG_NWindow::onMoveLeft},          {"rightBtn", &TG_NWindow::onMoveRight},
+        {"upBtn", &TG_NWindow::onMoveUp},              {"downBtn", &TG_NWindow::onMoveDown},
+        {"previewPrev", &TG_NWindow::onPreviousPage}, {"previewNext", &TG_NWindow::onNextPage}};
+    for (const auto& [name, signal] : buttons) {
+        int raised = 0;
+        QObject::connect(window.get(), signal, [&raised] { ++raised; });
+        Click(*window, name);
+        EXPECT_EQ(raised, 1) << name;
+        window->ClearMoveAndPageEvents();
+        Click(*window, name);
+        EXPECT_EQ(raised, 1) << name;
+    }
+}
+
+TEST(ScreenWindow, activationByTheUserIsAFocusEventBringingToFrontIsNot)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto first = Window(1, 64, 16);
+    auto second = Window(1, 64, 16);
+    area.addSubWindow(first.get());
+    area.addSubWindow(second.get());
+    first->show();
+    second->show();
+    QCoreApplication::processEvents();
+    QSignalSpy firstFocus(first.get(), &TG_NWindow::onFocus);
+    area.setActiveSubWindow(second.get());
+    area.setActiveSubWindow(first.get());
+    EXPECT_EQ(firstFocus.size(), 1);
+    area.setActiveSubWindow(second.get());
+    first->BringToFront();
+    EXPECT_EQ(area.activeSubWindow(), first.get());
+    EXPECT_EQ(firstFocus.size(), 1);
+    area.removeSubWindow(first.get());
+    area.removeSubWindow(second.get());
+}
+
+TEST(ScreenWindow, closingTheWindowOnlyMinimisesIt)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto window = Window(1, 64, 16);
+    area.addSubWindow(window.get());
+    window->show();
+    QPointer<TG_NWindow> alive(window.get());
+    window->close();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->isMinimized());
+    area.removeSubWindow(window.get());
+}

@@ -1,0 +1,351 @@
+#include "TG_NWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb BorderRed = 0xFFFF0000;
+constexpr QRgb BorderGreen = 0xFF00FF00;
+constexpr QRgb BorderYellow = 0xFFFFFF00;
+constexpr int FieldMargin = 5;
+constexpr int MinimumOuterWidth = 300;
+
+bool PatternBit(const QByteArray& pattern, qsizetype rowStart, int length, int position)
+{
+    const int bit = position % length;
+    const qsizetype index = rowStart + bit / 8;
+    if (index < 0 || index >= pattern.size())
+        return false;
+    return (quint8(pattern.at(index)) & (0x80 >> (bit % 8))) != 0;
+}
+
+} // namespace
+
+TG_NWindow::PageLabelEvent::PageLabelEvent(int pageCount, int pageIndex)
+    : QEvent(EventType()), m_pageCount(pageCount), m_pageIndex(pageIndex)
+{
+}
+
+QEvent::Type TG_NWindow::PageLabelEvent::EventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
+    : QMdiSubWindow(parent), m_text(std::move(text))
+{
+    setWindowTitle(caption);
+
+    auto* form = new QWidget;
+    auto* formLayout = new QVBoxLayout(form);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->setSpacing(0);
+
+    m_clientPanel = new QWidget(form);
+    m_clientPanel->setObjectName("clientPanel");
+    m_clientPanel->installEventFilter(this);
+    formLayout->addWidget(m_clientPanel, 1);
+
+    m_bkPanel = new QWidget(m_clientPanel);
+    m_bkPanel->setObjectName("bkPanel");
+    m_bkPanel->setAutoFillBackground(true);
+    QPalette workspace = m_bkPanel->palette();
+    workspace.setColor(QPalette::Window, workspace.color(QPalette::Dark));
+    m_bkPanel->setPalette(workspace);
+
+    m_panel = new QWidget(m_bkPanel);
+    m_panel->setObjectName("panel");
+    m_panel->move(FieldMargin, FieldMargin);
+    auto* panelLayout = new QVBoxLayout(m_panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_toolBar = new QToolBar(form);
+    m_toolBar->setObjectName("toolBar");
+    m_toolBar->setIconSize(QSize(24, 24));
+    formLayout->addWidget(m_toolBar);
+
+    QStyle* st = style();
+    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "zoomIn", &TG_NWindow::zoomInClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "zoomOut", &TG_NWindow::zoomOutClick);
+    m_toolBar->addSeparator();
+    AddButton(st->standardIcon(QStyle::SP_ArrowLeft), "leftBtn", &TG_NWindow::leftBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowRight), "rightBtn", &TG_NWindow::rightBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "upBtn", &TG_NWindow::upBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "downBtn", &TG_NWindow::downBtnClick);
+    m_toolBar->addSeparator();
+    AddButton(st->standardIcon(QStyle::SP_MediaSeekBackward), "previewPrev", &TG_NWindow::previewPrevClick);
+
+    m_pagePanel = new QLabel(m_toolBar);
+    m_pagePanel->setObjectName("PagePanel");
+    m_pagePanel->setFixedSize(65, 22);
+    m_pagePanel->setTextFormat(Qt::RichText);
+    m_pagePanel->setAlignment(Qt::AlignCenter);
+    QFont pageFont = m_pagePanel->font();
+    pageFont.setPixelSize(13);
+    m_pagePanel->setFont(pageFont);
+    QPalette red = m_pagePanel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_pagePanel->setPalette(red);
+    m_toolBar->addWidget(m_pagePanel);
+
+    AddButton(st->standardIcon(QStyle::SP_MediaSeekForward), "previewNext", &TG_NWindow::previewNextClick);
+
+    setWidget(form);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &TG_NWindow::OnWindowStateChanged);
+}
+
+QToolButton* TG_NWindow::AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)())
+{
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, handler);
+    m_toolBar->addWidget(button);
+    return button;
+}
+
+void TG_NWindow::PostPageLabel(TG_NWindow* window, int pageCount, int pageIndex)
+{
+    if (window)
+        QCoreApplication::postEvent(window, new PageLabelEvent(pageCount, pageIndex));
+}
+
+int TG_NWindow::PixelSize(int zoom, int leds)
+{
+    return zoom * leds + (zoom >= 2 ? 1 : 0);
+}
+
+QRect TG_NWindow::LedDotRect(int zoom, int column, int row)
+{
+    if (zoom <= 1)
+        return QRect(column, row, 1, 1);
+    const int size = zoom == 2 ? 1 : 2;
+    return QRect(zoom * column + 1, zoom * row + 1, size, size);
+}
+
+void TG_NWindow::DrawLedDot(QImage& image, int zoom, int column, int row, QRgb colour)
+{
+    const QRect dot = LedDotRect(zoom, column, row).intersected(image.rect());
+    for (int y = dot.top(); y <= dot.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = dot.left(); x <= dot.right(); ++x)
+            line[x] = colour;
+    }
+}
+
+QImage TG_NWindow::DrawField(int zoom, int width, int height)
+{
+    QImage field(std::max(PixelSize(zoom, width), 1), std::max(PixelSize(zoom, height), 1), QImage::Format_RGB32);
+    field.fill(BackgroundColour);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            DrawLedDot(field, zoom, column, row, LedOffColour);
+    return field;
+}
+
+void TG_NWindow::SetScreenSize(int zoom, int width, int height)
+{
+    m_zoom = std::clamp(zoom, 1, 3);
+    m_ledWidth = std::max(width, 0);
+    m_ledHeight = std::max(height, 0);
+
+    m_field = DrawField(m_zoom, m_ledWidth, m_ledHeight);
+    SetPanelPicture(m_panel, m_field);
+    m_panel->setFixedSize(GetPixelWidth(), GetPixelHeight());
+    m_bkPanel->setFixedSize(GetPixelWidth() + 2 * FieldMargin, GetPixelHeight() + 2 * FieldMargin);
+
+    const QSize outer(GetOuterWidth(), GetOuterHeight());
+    setMinimumSize(outer);
+    resize(outer);
+    FormResize();
+}
+
+int TG_NWindow::GetOuterWidth() const
+{
+    const QMargins frame = contentsMargins();
+    const int width = frame.left() + frame.right() + m_bkPanel->width();
+    return width <= MinimumOuterWidth ? MinimumOuterWidth : width;
+}
+
+int TG_NWindow::GetOuterHeight() const
+{
+    const QMargins frame = contentsMargins();
+    return frame.top() + frame.bottom() + m_bkPanel->height() + m_toolBar->sizeHint().height();
+}
+
+void TG_NWindow::FormResize()
+{
+    // Truncating division: a window smaller than the field gives negative offsets.
+    m_bkPanel->move((m_clientPanel->width() - m_bkPanel->width()) / 2,
+                    (m_clientPanel->height() - m_bkPanel->height()) / 2);
+}
+
+bool TG_NWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_clientPanel && event->type() == QEvent::Resize)
+        FormResize();
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TG_NWindow::SetPanelPicture(QWidget* target, const QImage& image)
+{
+    QPalette palette = target->palette();
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(image)));
+    target->setPalette(palette);
+    target->setAutoFillBackground(true);
+}
+
+void TG_NWindow::SetProgramPanel(QWidget* programPanel)
+{
+    if (programPanel == m_hostedPanel)
+        return;
+    if (m_hostedPanel) {
+        m_hostedPanel->hide();
+        m_hostedPanel->setParent(nullptr);
+    }
+    m_hostedPanel = programPanel;
+    if (!programPanel)
+        return;
+    programPanel->setParent(m_panel);
+    m_panel->layout()->addWidget(programPanel);
+    SetPanelPicture(programPanel, m_field);
+    programPanel->show();
+}
+
+void TG_NWindow::RefreshPanelImage()
+{
+    if (m_hostedPanel)
+        SetPanelPicture(m_hostedPanel, m_field);
+}
+
+QList<TG_NWindow::BorderLed> TG_NWindow::BorderLeds(const QByteArray& pattern, int length, bool dualColour,
+                                                  int borderWidth, int width, int height)
+{
+    QList<BorderLed> leds;
+    if (length <= 0 || borderWidth <= 0)
+        return leds;
+    const qsizetype rowBytes = (length - 1) / 8 + 1;
+    for (int ring = 0; ring < borderWidth; ++ring) {
+        const qsizetype redRow = ring * rowBytes;
+        const qsizetype greenRow = (borderWidth + ring) * rowBytes;
+        auto add = [&](int column, int row, int position) {
+            const bool red = PatternBit(pattern, redRow, length, position);
+            const bool green = dualColour && PatternBit(pattern, greenRow, length, position);
+            leds.append({column, row, red, green});
+        };
+        for (int column = ring; column <= width - ring - 2; ++column)
+            add(column, ring, column);
+        for (int row = ring; row <= height - ring - 2; ++row)
+            add(width - 1 - ring, row, row);
+        for (int column = width - ring - 1; column >= ring + 1; --column)
+            add(column, height - 1 - ring, width - 1 - column);
+        for (int row = height - ring - 1; row >= ring + 1; --row)
+            add(ring, row, height - 1 - row);
+    }
+    return leds;
+}
+
+void TG_NWindow::DrawBorderBackground(const QByteArray& pattern, int length, bool dualColour, int borderWidth)
+{
+    QImage field = DrawField(m_zoom, m_ledWidth, m_ledHeight);
+    for (const BorderLed& led : BorderLeds(pattern, length, dualColour, borderWidth, m_ledWidth, m_ledHeight)) {
+        if (led.red || led.green) {
+            const QRgb colour = led.red && led.green ? BorderYellow : led.red ? BorderRed : BorderGreen;
+            DrawLedDot(field, m_zoom, led.column, led.row, colour);
+        }
+    }
+    if (m_hostedPanel)
+        SetPanelPicture(m_hostedPanel, field);
+}
+
+void TG_NWindow::BringToFront()
+{
+    m_bringingToFront = true;
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    else
+        raise();
+    m_bringingToFront = false;
+}
+
+void TG_NWindow::OnWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState)
+{
+    const bool activated = !(oldState & Qt::WindowActive) && (newState & Qt::WindowActive);
+    if (activated && !m_bringingToFront)
+        emit onFocus();
+}
+
+void TG_NWindow::ClearMoveAndPageEvents()
+{
+    disconnect(this, &TG_NWindow::onMoveLeft, nullptr, nullptr);
+    disconnect(this, &TG_NWindow::onMoveRight, nullptr, nullptr);
+    disconnect(this, &TG_NWindow::onMoveUp, nullptr, nullptr);
+    disconnect(this, &TG_NWindow::onMoveDown, nullptr, nullptr);
+    disconnect(this, &TG_NWindow::onPreviousPage, nullptr, nullptr);
+    disconnect(this, &TG_NWindow::onNextPage, nullptr, nullptr);
+}
+
+void TG_NWindow::ChangeZoom(int zoom)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&TG_NWindow::onZoom)) || zoom < 1 || zoom > 3)
+        return;
+    SetScreenSize(zoom, m_ledWidth, m_ledHeight);
+    emit onZoom(zoom);
+}
+
+void TG_NWindow::zoomInClick() { ChangeZoom(m_zoom + 1); }
+void TG_NWindow::zoomOutClick() { ChangeZoom(m_zoom - 1); }
+void TG_NWindow::leftBtnClick() { emit onMoveLeft(); }
+void TG_NWindow::rightBtnClick() { emit onMoveRight(); }
+void TG_NWindow::upBtnClick() { emit onMoveUp(); }
+void TG_NWindow::downBtnClick() { emit onMoveDown(); }
+void TG_NWindow::previewPrevClick() { emit onPreviousPage(); }
+void TG_NWindow::previewNextClick() { emit onNextPage(); }
+
+void TG_NWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    showMinimized();
+}
+
+void TG_NWindow::customEvent(QEvent* event)
+{
+    if (event->type() == PageLabelEvent::EventType()) {
+        const auto* label = static_cast<PageLabelEvent*>(event);
+        ShowPageLabel(label->PageCount(), label->PageIndex());
+        return;
+    }
+    QMdiSubWindow::customEvent(event);
+}
+
+void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
+{
+    const QString page = m_text ? m_text(QStringLiteral("Page")) : QString();
+    m_pagePanel->setText(QStringLiteral("<P align=\"center\">%1/%2%3</P>")
+                             .arg(pageIndex + 1)
+                             .arg(pageCount)
+                             .arg(page.toHtmlEscaped()));
+}
+
+QString TG_NWindow::PageLabelText() const
+{
+    return m_pagePanel->text();
+}

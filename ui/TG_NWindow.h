@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QByteArray>
+#include <QEvent>
+#include <QImage>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QLabel;
+class QToolBar;
+class QToolButton;
+
+// The window in which one open screen is drawn as a field of LED dots at zoom
+// 1, 2 or 3. It hosts the area panel of the program being shown, draws the
+// pattern border into the LED field, shows the current region's page label
+// and reports its tool buttons and activation through signals; it knows
+// nothing of the model.
+class TG_NWindow : public QMdiSubWindow
+{
+    Q_OBJECT
+
+public:
+    // Looks a user-interface text up by language key ("Page").
+    using TextLookup = std::function<QString(const QString& key)>;
+
+    // The page label's message: page count and current page index of the
+    // current region's control. Posted, so it is shown once the event loop
+    // runs, after the selection that caused it has finished.
+    class PageLabelEvent : public QEvent
+    {
+    public:
+        PageLabelEvent(int pageCount, int pageIndex);
+        static QEvent::Type EventType();
+        int PageCount() const { return m_pageCount; }
+        int PageIndex() const { return m_pageIndex; }
+
+    private:
+        int m_pageCount;
+        int m_pageIndex;
+    };
+
+    // One LED of a pattern border and the colours its pattern bits light.
+    struct BorderLed {
+        int column;
+        int row;
+        bool red;
+        bool green;
+    };
+
+    static constexpr QRgb BackgroundColour = 0xFF222222; // 34, 34, 34
+    static constexpr QRgb LedOffColour = 0xFF444444;     // 68, 68, 68
+
+    TG_NWindow(const QString& caption, TextLookup text, QWidget* parent = nullptr);
+
+    // Posts the page label message to `window`; nothing when it is gone.
+    static void PostPageLabel(TG_NWindow* window, int pageCount, int pageIndex);
+
+    void SetScreenSize(int zoom, int width, int height);
+    void SetProgramPanel(QWidget* programPanel);
+    void RefreshPanelImage();
+    // Draws the pattern border of `borderWidth` rings into a fresh LED field
+    // and makes it the hosted panel's background. `pattern` holds the red
+    // rows, then the green rows, each (length - 1) / 8 + 1 bytes.
+    void DrawBorderBackground(const QByteArray& pattern, int length, bool dualColour, int borderWidth);
+    // Activates this window among its siblings without reporting it as a
+    // focus change: the model brings a screen forward itself, already in line.
+    void BringToFront();
+
+    int Zoom() const { return m_zoom; }
+    int LedWidth() const { return m_ledWidth; }
+    int LedHeight() const { return m_ledHeight; }
+    int GetPixelWidth() const { return PixelSize(m_zoom, m_ledWidth); }
+    int GetPixelHeight() const { return PixelSize(m_zoom, m_ledHeight); }
+    QWidget* HostedPanel() const { return m_hostedPanel; }
+    QString PageLabelText() const;
+    // The plain LED field that the hosted panel shows behind its regions.
+    const QImage& FieldImage() const { return m_field; }
+
+    // Disconnects everything from the four move and the two page signals.
+    void ClearMoveAndPageEvents();
+
+    // Pure geometry. An LED at column c, row r of the field (or of a region
+    // control) is the pixel (c, r) at zoom 1, the pixel (2c+1, 2r+1) at zoom 2
+    // and the square (3c+1, 3r+1)-(3c+2, 3r+2) at zoom 3; the region controls
+    // draw with the same function, so their dots fall on the field's.
+    static int PixelSize(int zoom, int leds);
+    static QRect LedDotRect(int zoom, int column, int row);
+    static void DrawLedDot(QImage& image, int zoom, int column, int row, QRgb colour);
+    static QImage DrawField(int zoom, int width, int height);
+    // The LEDs of a pattern border in drawing order: ring by ring from the
+    // outer edge, each ring clockwise from the top-left corner.
+    static QList<BorderLed> BorderLeds(const QByteArray& pattern, int length, bool dualColour, int borderWidth,
+                                       int width, int height);
+
+signals:
+    void onZoom(int zoom);
+    void onFocus();
+    void onMoveLeft();
+    void onMoveRight();
+    void onMoveUp();
+    void onMoveDown();
+    void onPreviousPage();
+    void onNextPage();
+
+public slots:
+    void zoomInClick();
+    void zoomOutClick();
+    void leftBtnClick();
+    void rightBtnClick();
+    void upBtnClick();
+    void downBtnClick();
+    void previewPrevClick();
+    void previewNextClick();
+
+protected:
+    // The screen stays open while its window exists: closing the window only
+    // minimises it, as for every document child of the main window.
+    void closeEvent(QCloseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QToolButton* AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)());
+    void FormResize();
+    void ChangeZoom(int zoom);
+    void SetPanelPicture(QWidget* target, const QImage& image);
+    void OnWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
+    int GetOuterWidth() const;
+    int GetOuterHeight() const;
+    void ShowPageLabel(int pageCount, int pageIndex);
+
+    TextLookup m_text;
+    QWidget* m_clientPanel = nullptr;
+    QWidget* m_bkPanel = nullptr;
+    QWidget* m_panel = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_pagePanel = nullptr;
+    QPointer<QWidget> m_hostedPanel;
+    QImage m_field;
+    int m_zoom = 1;
+    int m_ledWidth = 0;
+    int m_ledHeight = 0;
+    bool m_bringingToFront = false;
+};
