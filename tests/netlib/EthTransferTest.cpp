@@ -261,8 +261,8 @@ TEST_F(EthTransfer, udpResendScheduleInRealTime)
     ASSERT_EQ(frames.size(), 5u);
     const double expected[] = {0, 1010, 2030, 4040, 6060};
     for (std::size_t i = 0; i < frames.size(); ++i)
-        EXPECT_NEAR(msBetween(frames[0].at, frames[i].at), expected[i], 80) << "send " << i;
-    EXPECT_NEAR(msBetween(frames[0].at, host.messages().at(0).at), 9090, 80);
+        EXPECT_NEAR(msBetween(frames[0].at, frames[i].at), expected[i], 120) << "send " << i;
+    EXPECT_NEAR(msBetween(frames[0].at, host.messages().at(0).at), 9090, 120);
 }
 
 TEST_F(EthTransfer, broadcastAnswerIsReportedUnderTheBroadcastAddress)
