@@ -1,7 +1,10 @@
 #include "NDispData.h"
 
+#include "AnsiCodec.h"
 #include "LedPlanes.h"
+#include "NqzRegion.h"
 #include "RenderLog.h"
+#include "RichTextFormat.h"
 #include "RichTextReport.h"
 
 #include <QPainter>
@@ -16,6 +19,20 @@ constexpr int kDotsPerMeter96Dpi = 3780;
 bool isBetween(quint32 value, quint32 first, quint32 last)
 {
     return value >= first && value <= last;
+}
+
+// The region's plain text in the editor's normal text style (Arial, 10
+// points, red), one paragraph per line.
+std::unique_ptr<QTextDocument> plainTextDocument(const QByteArray& plainText)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(10);
+    doc->setDefaultFont(font);
+    QString text = AnsiCodec::system().decode(plainText);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    doc->setPlainText(text);
+    return doc;
 }
 
 } // namespace
@@ -47,6 +64,12 @@ void NDispData::SetRegion(const QRect& rect, int vAlign, quint32 dispEffect, boo
     m_continuousHorizontal = isBetween(dispEffect, EffectLineFirst, EffectLineLast);
     m_continuousVertical = isBetween(dispEffect, EffectColumnFirst, EffectColumnLast);
     m_dualColor = dualColor;
+}
+
+void NDispData::SetRegion(const NqzRegion& region, bool dualColor)
+{
+    SetRegion(QRect(int(region.RegionX), int(region.RegionY), int(region.RegionW), int(region.RegionH)),
+              int(region.VAlign), region.DispEffect, dualColor);
 }
 
 int NDispData::GetPaddedWidth() const
@@ -162,6 +185,21 @@ int NDispData::RenderText(std::unique_ptr<QTextDocument> document)
 {
     m_input.clear();
     m_report.setDocument(std::move(document));
+    return RenderLoadedText();
+}
+
+int NDispData::RenderText(const NqzRegion& region, bool dualColor)
+{
+    SetRegion(region, dualColor);
+    if (region.content.isEmpty())
+        return RenderText(region.content);
+    RichTextFormat::ReadResult loaded = RichTextFormat::read(region.content);
+    if (!loaded.ok()) {
+        qCInfo(lcRender) << "region" << region.name << "shown from its plain text:" << loaded.error;
+        return RenderText(plainTextDocument(region.plainText));
+    }
+    m_input = region.content;
+    m_report.setDocument(std::move(loaded.document));
     return RenderLoadedText();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class NqzRegion;
 class QTextDocument;
 class RichTextReport;
 
@@ -45,6 +46,8 @@ public:
     // The region to render: its rectangle in screen pixels, vertical alignment
     // (0 top, 1 bottom, else centre), entry effect and the screen's colour mode.
     void SetRegion(const QRect& rect, int vAlign, quint32 dispEffect, bool dualColor);
+    // The same from a region document; the colour mode is the screen's.
+    void SetRegion(const NqzRegion& region, bool dualColor);
     const QRect& GetRect() const { return m_rect; }
     bool IsDualColor() const { return m_dualColor; }
     bool IsContinuousHorizontal() const { return m_continuousHorizontal; }
@@ -65,6 +68,10 @@ public:
     int RenderText(const QByteArray& richText);
     // The same for a document already in memory (taken over).
     int RenderText(std::unique_ptr<QTextDocument> document);
+    // Renders a text region's content after setting the region. Content that
+    // is not a readable document of ours (a project written elsewhere, or a
+    // damaged stream) is shown from the region's plain text instead.
+    int RenderText(const NqzRegion& region, bool dualColor);
 
     const QByteArray& OutputStream() const { return m_output; }
 

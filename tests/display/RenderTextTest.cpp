@@ -1,6 +1,9 @@
 #include "FontSubstitutes.h"
 #include "LedPlanes.h"
 #include "NDispData.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
 #include "RichTextFormat.h"
 #include "RichTextReport.h"
 
@@ -312,4 +315,54 @@ TEST_F(RenderText, contentThatCannotBeReadRendersAsOneDarkPage)
 TEST_F(RenderText, regionsBelowEightLedsHighGiveNoPages)
 {
     EXPECT_EQ(render(textDocument({QStringLiteral("Hi")}), QRect(0, 0, 32, 7)).pages, 0);
+}
+
+TEST_F(RenderText, aTextRegionDocumentRendersWithItsOwnGeometryAndEffect)
+{
+    const int line = lineHeight();
+    NqzFile screen;
+    NqzProgram* program = screen.AddProgram();
+    ASSERT_NE(program, nullptr);
+    NqzRegion* region = program->AddRegion(NqzRegion::KindText);
+    ASSERT_NE(region, nullptr);
+    region->RegionX = 3;
+    region->RegionY = 0;
+    region->RegionW = 64;
+    region->RegionH = 2 * line;
+    region->VAlign = 2;
+    region->DispEffect = 205;
+    region->content = textDocument(numberedLines(5));
+
+    disp.SetRegion(QRect(3, 0, 64, 2 * line), 2, 205, true);
+    const int expectedPages = disp.RenderText(region->content);
+    const QByteArray expected = disp.OutputStream();
+    ASSERT_EQ(expectedPages, 3);
+
+    EXPECT_EQ(disp.RenderText(*region, true), 3);
+    EXPECT_EQ(disp.OutputStream(), expected);
+    EXPECT_TRUE(disp.IsContinuousVertical());
+    EXPECT_EQ(disp.GetRect(), QRect(3, 0, 64, 2 * line));
+}
+
+TEST_F(RenderText, foreignOrDamagedContentIsShownFromThePlainText)
+{
+    const int line = lineHeight();
+    NqzFile screen;
+    NqzRegion* region = screen.AddProgram()->AddRegion(NqzRegion::KindText);
+    region->RegionX = 0;
+    region->RegionY = 0;
+    region->RegionW = 64;
+    region->RegionH = 2 * line;
+    region->DispEffect = 0;
+    region->plainText = QByteArray("Hello\r\nLED");
+    const QByteArray damaged = textDocument({QStringLiteral("ours")}).left(20);
+    for (const QByteArray& content : {QByteArray("{\\rtf1\\ansi Hello}"), damaged}) {
+        region->content = content;
+        ASSERT_EQ(disp.RenderText(*region, false), 1);
+        const Rendered r{1, disp.OutputStream(), disp.GetRect(), false};
+        const Grid page = r.page(0);
+        // Two lines of red text: lit LEDs in the upper and the lower half.
+        EXPECT_GT(countOf(Grid(page.begin(), page.begin() + line), 'R'), 0);
+        EXPECT_GT(countOf(Grid(page.begin() + line, page.end()), 'R'), 0);
+    }
 }
