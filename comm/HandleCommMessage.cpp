@@ -1,7 +1,6 @@
 #include "HandleCommMessage.h"
 
 #include "BigEndian.h"
-#include "CommLog.h"
 #include "NLanguage.h"
 #include "NetMessageEvent.h"
 #include "Netrova.h"

@@ -16,7 +16,6 @@ public:
     void Reset();
 
     const NCommReply& reply() const { return m_reply; }
-    int state() const { return m_state; }
 
 private:
     int m_state = 0;

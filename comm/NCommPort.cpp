@@ -8,6 +8,7 @@
 #include <QSerialPort>
 
 #include <cerrno>
+#include <iterator>
 #include <unistd.h>
 
 NCommPort::NCommPort()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <cstdint>
 
 // The last complete reply of the controller on the serial line.
 struct NCommReply
