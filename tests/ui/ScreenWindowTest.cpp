@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FieldCase{1, {128, 32}, {{0, 0}, {127, 31}}, {}},
                       FieldCase{2, {257, 65}, {{1, 1}, {255, 63}}, {{0, 0}, {2, 2}, {256, 64}, {2, 1}}},
                       FieldCase{3, {385, 97}, {{1, 1}, {2, 2}, {1, 2}, {382, 94}, {383, 95}},
-                                {{0, 0}, {3, 3}, {3, 1}, {384, 96}}}));
+                                {{0, 0}, {3, 3}, {3, 1}, {384, 96}}}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return "zoom" + std::to_string(info.param.zoom); });
 
 TEST(ScreenWindow, aNarrowFieldIsCentredInAWindowAtLeast300Wide)
 {

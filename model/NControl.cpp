@@ -1,0 +1,323 @@
+#include "NControl.h"
+
+#include "EditorLog.h"
+#include "NBusyGuard.h"
+#include "NEditorHost.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NPendingPanel.h"
+#include "NProgram.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "TG_NWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace {
+
+QString CanonicalPath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+NControl::NControl(QTreeWidget* tree, NEditorHost& host) : m_tree(tree), m_host(host)
+{
+    NBusyGuard busy(m_host);
+    static const char* const names[PanelCount] = {"screen", "program", "text", "hypertext",
+                                                  "time", "clock", "countdown", "temperature"};
+    for (int kind = 0; kind < PanelCount; ++kind)
+        m_panels[kind] = new NPendingPanel(QString::fromLatin1(names[kind]));
+}
+
+NControl::~NControl()
+{
+    NBusyGuard busy(m_host);
+    for (std::unique_ptr<NFile>& file : m_files) {
+        m_host.Settings().AddFile(file->ProjectPath());
+        file.reset();
+    }
+    m_files.clear();
+    for (QPointer<QWidget>& panel : m_panels)
+        delete panel.data();
+}
+
+QString NControl::Text(const QString& key) const
+{
+    return m_host.Language().GetParam(key);
+}
+
+void NControl::ShowTipFor(const QString& key) const
+{
+    m_host.ShowTip(Text(key));
+}
+
+int NControl::StateIndex(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, StateIndexRole).toInt() : -1;
+}
+
+void NControl::SetStateIndex(QTreeWidgetItem* node, int index)
+{
+    if (node)
+        node->setData(0, StateIndexRole, index);
+}
+
+void NControl::SelectNode(QTreeWidgetItem* node)
+{
+    if (!m_tree || !node)
+        return;
+    NBusyGuard busy(m_host);
+    m_tree->setCurrentItem(node);
+}
+
+QWidget* NControl::GetPanel(PanelKind kind) const
+{
+    return kind >= 0 && kind < PanelCount ? m_panels[kind].data() : nullptr;
+}
+
+void NControl::HostPanel(PanelKind kind)
+{
+    QWidget* panel = GetPanel(kind);
+    if (auto* pending = qobject_cast<NPendingPanel*>(panel))
+        m_host.SetLanguageRefresh([p = QPointer<NPendingPanel>(pending)] {
+            if (p)
+                p->ReplaceLanguage();
+        });
+    m_host.SetParamFrame(panel);
+}
+
+void NControl::NewScreen()
+{
+    auto file = std::make_unique<NFile>(*this);
+    if (m_host.ExecScreenSettings(*file)) {
+        file->CreateView();
+        m_files.push_back(std::move(file));
+        return;
+    }
+    // A cancelled new screen leaves nothing behind: the destructor writes the
+    // project file, which is then removed again.
+    const QString path = file->ProjectPath();
+    file.reset();
+    QFile::remove(path);
+}
+
+void NControl::OpenFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    if (!IsNotOpen(path)) {
+        const QString wanted = CanonicalPath(path);
+        for (int i = 0; i < GetFileCount(); ++i) {
+            if (CanonicalPath(m_files[i]->ProjectPath()) == wanted) {
+                SelectFile(i);
+                SelectNode(m_files[i]->Node());
+                return;
+            }
+        }
+    }
+    auto document = std::make_unique<NqzFile>(path);
+    if (!document->loadResult()) {
+        qCWarning(lcEditor) << "not opened:" << document->loadResult().message();
+        m_host.ShowTip(document->loadResult().message());
+        return;
+    }
+    auto file = std::make_unique<NFile>(*this, std::move(document));
+    m_files.push_back(std::move(file));
+}
+
+NFile* NControl::GetCurrentFile() const
+{
+    return GetFile(m_current);
+}
+
+NFile* NControl::GetFile(int index) const
+{
+    return index >= 0 && index < GetFileCount() ? m_files[index].get() : nullptr;
+}
+
+NProgram* NControl::GetCurrentProgram() const
+{
+    NFile* file = GetCurrentFile();
+    return file ? file->GetProgram(file->GetCurrentProgramIndex()) : nullptr;
+}
+
+NRegion* NControl::GetCurrentRegion() const
+{
+    NProgram* program = GetCurrentProgram();
+    return program ? program->GetRegion(program->GetCurrentRegionIndex()) : nullptr;
+}
+
+int NControl::IndexOfFile(const NFile* file) const
+{
+    for (int i = 0; i < GetFileCount(); ++i)
+        if (m_files[i].get() == file)
+            return i;
+    return -1;
+}
+
+void NControl::CloseFile(int index)
+{
+    if (index < 0 || index >= GetFileCount())
+        return;
+    NBusyGuard busy(m_host);
+    const int previousCurrent = m_current;
+    std::unique_ptr<NFile> closing = std::move(m_files[index]);
+    m_files.erase(m_files.begin() + index);
+    if (const FileResult saved = closing->Save(); !saved)
+        m_host.ShowTip(saved.message());
+    closing.reset();
+
+    if (m_files.empty()) {
+        m_current = -1;
+        m_host.SetParamFrame(nullptr);
+        m_host.SetLanguageRefresh({});
+        return;
+    }
+    RenumberFiles();
+    SelectAfterClose(index, previousCurrent);
+}
+
+void NControl::RenumberFiles()
+{
+    for (int i = 0; i < GetFileCount(); ++i)
+        SetStateIndex(m_files[i]->Node(), i);
+}
+
+// The current index must keep naming the screen it named; when that screen is
+// the one closed, its neighbour (or the new last screen) takes its place.
+void NControl::SelectAfterClose(int closedIndex, int previousCurrent)
+{
+    if (previousCurrent < closedIndex) {
+        m_current = previousCurrent;
+        return;
+    }
+    if (previousCurrent > closedIndex) {
+        m_current = previousCurrent - 1;
+        return;
+    }
+    const int next = std::min(closedIndex, GetFileCount() - 1);
+    SelectFile(next);
+    SelectNode(m_files[next]->Node());
+}
+
+void NControl::DeleteCurrentProgram()
+{
+    NFile* file = GetCurrentFile();
+    NProgram* program = GetCurrentProgram();
+    if (!file || !program)
+        return;
+    NBusyGuard busy(m_host);
+    file->SetCurrentProgramIndex(-1);
+    std::unique_ptr<NProgram> removed = file->RemoveProgram(program);
+    removed.reset();
+    // The tree picked some other node while the program's node went away;
+    // the screen is what stays current, so its node and panel are shown.
+    SelectFile(m_current);
+    SelectNode(file->Node());
+}
+
+void NControl::DeleteCurrentRegion()
+{
+    NFile* file = GetCurrentFile();
+    NProgram* program = GetCurrentProgram();
+    NRegion* region = GetCurrentRegion();
+    if (!program || !region)
+        return;
+    NBusyGuard busy(m_host);
+    program->SetCurrentRegion(-1);
+    std::unique_ptr<NRegion> removed = program->RemoveRegion(region);
+    removed.reset();
+    // As for a program: the owner stays current and its node is shown.
+    SelectProgram(m_current, file->GetCurrentProgramIndex());
+    SelectNode(program->Node());
+}
+
+void NControl::AddProgram()
+{
+    if (NFile* file = GetCurrentFile())
+        file->AddProgram();
+    else
+        ShowTipFor(QStringLiteral("PleaseSelectAFile"));
+}
+
+void NControl::AddRegion(int kind)
+{
+    if (NProgram* program = GetCurrentProgram())
+        program->AddRegion(kind);
+    else
+        ShowTipFor(QStringLiteral("PleaseSelectAProgram"));
+}
+
+void NControl::SelectFile(int i)
+{
+    NFile* file = GetFile(i);
+    if (!file)
+        return;
+    m_current = i;
+    file->SetCurrentProgramIndex(-1);
+    file->ShowScreenPanel();
+    if (TG_NWindow* window = file->Window()) {
+        window->SetProgramPanel(nullptr);
+        window->ClearMoveAndPageEvents();
+        window->BringToFront();
+    }
+}
+
+void NControl::SelectProgram(int i, int p)
+{
+    NFile* file = GetFile(i);
+    NProgram* program = file ? file->GetProgram(p) : nullptr;
+    if (!program)
+        return;
+    m_current = i;
+    file->SetCurrentProgramIndex(p);
+    if (TG_NWindow* window = file->Window())
+        window->BringToFront();
+    program->Select();
+    program->SetCurrentRegion(-1);
+    program->ShowBorderAndRegions();
+}
+
+void NControl::SelectRegion(int i, int p, int r)
+{
+    NFile* file = GetFile(i);
+    NProgram* program = file ? file->GetProgram(p) : nullptr;
+    if (!program || !program->GetRegion(r))
+        return;
+    m_current = i;
+    if (TG_NWindow* window = file->Window())
+        window->BringToFront();
+    file->SetCurrentProgramIndex(p);
+    if (TG_NWindow* window = file->Window())
+        window->SetProgramPanel(program->AreaPanel());
+    program->BindWindowEvents();
+    program->ShowBorderAndRegions();
+    program->SetCurrentRegion(r);
+}
+
+bool NControl::IsNotOpen(const QString& path) const
+{
+    const QString wanted = CanonicalPath(path);
+    for (const std::unique_ptr<NFile>& file : m_files)
+        if (CanonicalPath(file->ProjectPath()) == wanted)
+            return false;
+    return true;
+}
+
+QString NControl::MakeUniqueFileName() const
+{
+    const QString base = Text(QStringLiteral("screen"));
+    const QString folder = m_host.Settings().ProjectFolder;
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("%1-%2.qzl").arg(base).arg(n);
+        const QString path = folder + name;
+        if (!QFileInfo::exists(path) && IsNotOpen(path))
+            return name;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "NDispData.h"
+#include "NEditorHost.h"
+#include "NLanguage.h"
+#include "NSetting.h"
+#include "RichTextReport.h"
+
+#include <QMdiArea>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// The main window as the editor objects see it, recording what they ask of
+// it: tips, hosted panels, language refreshes, the busy flag. Settings live in
+// a private folder; every language text is the key in brackets, so a test
+// can tell which key a tip came from.
+class EditorTestHost : public NEditorHost
+{
+public:
+    EditorTestHost();
+
+    void ShowTip(const QString& text) override { tips.append(text); }
+    void SetParamFrame(QWidget* frame) override;
+    void SetLanguageRefresh(std::function<void()> refresh) override { languageRefresh = std::move(refresh); }
+    bool Busy() const override { return busy; }
+    void SetBusy(bool value) override { busy = value; }
+    NSetting& Settings() override { return *settings; }
+    const NLanguage& Language() const override { return *language; }
+    NDispData& Renderer() override { return renderer; }
+    bool ExecScreenSettings(NFile& file) override;
+    void AddScreenWindow(TG_NWindow& window) override;
+
+    // The text every key gets.
+    static QString TextOf(const QString& key) { return QStringLiteral("[%1]").arg(key); }
+    // Rewrites the language file so that `key` has `text`, and reloads it.
+    void SetText(const QString& key, const QString& text);
+
+    QTemporaryDir folder;
+    std::unique_ptr<NSetting> settings;
+    std::unique_ptr<NLanguage> language;
+    RichTextReport report;
+    NDispData renderer;
+    QMdiArea area;
+
+    QStringList tips;
+    QWidget* hostedFrame = nullptr;
+    int refreshRuns = 0;
+    std::function<void()> languageRefresh;
+    bool busy = false;
+    // What the screen settings dialog does: accept or cancel, after `editScreen`.
+    bool acceptScreenSettings = true;
+    std::function<void(NFile&)> editScreen;
+
+private:
+    void WriteLanguage();
+    QMap<QString, QString> m_overrides;
+};
