@@ -545,7 +545,6 @@ private:
         return true;
     }
 
-    bool readTypedFormat(const QCborValue& value, QTextFormat& out) { return readFormat(value, out); }
 
     // ---- structure
 
@@ -607,8 +606,8 @@ private:
         const QCborMap map = value.toMap();
         QTextBlockFormat blockFormat;
         QTextCharFormat charFormat;
-        if (!value.isMap() || !readTypedFormat(map.value(QStringLiteral("fmt")), blockFormat)
-            || !readTypedFormat(map.value(QStringLiteral("cfmt")), charFormat))
+        if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), blockFormat)
+            || !readFormat(map.value(QStringLiteral("cfmt")), charFormat))
             return fail(QStringLiteral("The document is damaged: a bad paragraph."));
         if (newBlock) {
             cursor.insertBlock(blockFormat, charFormat);
@@ -638,7 +637,7 @@ private:
     {
         const QCborMap map = value.toMap();
         QTextCharFormat format;
-        if (!value.isMap() || !readTypedFormat(map.value(QStringLiteral("fmt")), format))
+        if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
             return fail(QStringLiteral("The document is damaged: a bad text run."));
         const QCborValue picture = map.value(QStringLiteral("picture"));
         if (!picture.isUndefined()) {
@@ -669,7 +668,7 @@ private:
     {
         const QCborMap map = value.toMap();
         QTextFrameFormat format;
-        if (!value.isMap() || !readTypedFormat(map.value(QStringLiteral("fmt")), format))
+        if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
             return fail(QStringLiteral("The document is damaged: a bad frame."));
         QTextFrame* frame = cursor.insertFrame(format);
         if (!readBody(map.value(QStringLiteral("body")), frame->firstCursorPosition(), depth))
@@ -682,7 +681,7 @@ private:
     {
         const QCborMap map = value.toMap();
         QTextTableFormat format;
-        if (!value.isMap() || !readTypedFormat(map.value(QStringLiteral("fmt")), format))
+        if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
             return fail(QStringLiteral("The document is damaged: a bad table."));
         const qint64 rows = map.value(QStringLiteral("rows")).toInteger(-1);
         const qint64 cols = map.value(QStringLiteral("cols")).toInteger(-1);
@@ -715,7 +714,7 @@ private:
                     slot = 1;
                 }
             }
-            if (!readTypedFormat(c.value(QStringLiteral("fmt")), cell.format))
+            if (!readFormat(c.value(QStringLiteral("fmt")), cell.format))
                 return false;
             list.push_back(std::move(cell));
         }

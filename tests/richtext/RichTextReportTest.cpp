@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,4 +136,26 @@ TEST_F(RichTextReportTest, anUnreadableDocumentLeavesAnEmptyOneAndSaysWhy)
     EXPECT_TRUE(report.load(RichTextFormat::write(*lines(2))));
     EXPECT_TRUE(report.error().isEmpty());
     EXPECT_EQ(report.document().blockCount(), 2);
+}
+
+TEST_F(RichTextReportTest, preparingForLedsKeepsTableCellsAndSpans)
+{
+    auto doc = lines(1);
+    QTextCursor c(doc.get());
+    c.movePosition(QTextCursor::End);
+    QTextTable* table = c.insertTable(2, 2);
+    table->mergeCells(0, 0, 1, 2);
+    QTextTableCellFormat middle;
+    middle.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    table->cellAt(0, 0).setFormat(middle);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("merged"));
+
+    RichTextReport report;
+    report.setDocument(std::move(doc));
+    const auto* prepared = qobject_cast<QTextTable*>(report.document().rootFrame()->childFrames().value(0));
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(prepared->cellAt(0, 0).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+    report.format(200);
+    EXPECT_GT(report.documentHeight(), 2 * lineHeight());
 }
