@@ -303,8 +303,6 @@ void NRegion::Render()
     if (GetKind() != Text || !m_control)
         return;
     NDispData& renderer = ControlOf(m_owner).Host().Renderer();
-    renderer.SetRegion(QRect(GetX(), GetY(), GetWidth(), GetHeight()), int(m_doc->VAlign), m_doc->DispEffect,
-                       IsDualColor());
-    renderer.RenderText(m_doc->content);
+    renderer.RenderText(*m_doc, IsDualColor());
     m_control->LoadPages(renderer.OutputStream());
 }
