@@ -32,6 +32,9 @@ const QByteArray kMagic("VMRT", 4);
 // anything outside this range can only come from a damaged or hostile file
 // and would make the layout huge.
 constexpr double kMaxMagnitude = 32767.0;
+// Font sizes far beyond any LED screen would make the font engine render
+// glyphs of gigabytes.
+constexpr double kMaxFontSize = 1000.0;
 
 enum class Kind { Bool, Int, Double, String, StringList, Brush, Color, Length, LengthList };
 
@@ -372,7 +375,8 @@ private:
         if (value.isUndefined())
             return true;
         QFont font;
-        if (!value.isString() || value.toString().size() > 1000 || !font.fromString(value.toString()))
+        if (!value.isString() || value.toString().size() > 1000 || !font.fromString(value.toString())
+            || font.pointSizeF() > kMaxFontSize || font.pixelSize() > kMaxFontSize)
             return fail(QStringLiteral("The document's default font is not valid."));
         m_document->setDefaultFont(font);
         return true;
@@ -538,7 +542,8 @@ private:
             if (!kind || id != qint64(int(id)))
                 return fail(QStringLiteral("The document holds an unknown format property %1.").arg(id));
             const std::optional<QVariant> v = decodeValue(*kind, it.value());
-            if (!v)
+            const bool fontSize = id == QTextFormat::FontPointSize || id == QTextFormat::FontPixelSize;
+            if (!v || (fontSize && (v->toDouble() <= 0 || v->toDouble() > kMaxFontSize)))
                 return fail(QStringLiteral("The document holds a bad value for format property %1.").arg(id));
             format.setProperty(int(id), *v);
         }
