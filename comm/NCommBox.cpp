@@ -71,10 +71,10 @@ QString NCommBox::Text(const char* key) const
 
 // --- port ---
 
-void NCommBox::SetActive(bool open)
+void NCommBox::SetActive(bool open, bool announceFailure)
 {
     if (open)
-        m_thread->Open();
+        m_thread->Open(announceFailure);
     else
         m_thread->Close();
 }

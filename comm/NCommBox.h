@@ -31,7 +31,7 @@ using NCommProgressEvent = std::function<void(int value, int second)>;
 // Opening and closing are carried out by the serial thread, so IsOpen()
 // changes when the port has answered: watch ActiveChanged. A port that cannot
 // be opened on request is announced by PortOpenFailed with the message to
-// show in a box.
+// show in a box, unless the request asked for quiet (the start-up opening).
 class NCommBox : public QObject
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     ~NCommBox() override;
 
     // Port.
-    void SetActive(bool open);
+    void SetActive(bool open, bool announceFailure = true);
     bool IsOpen() const { return m_open; }
     QString GetPortName() const { return m_portName; }
     void SetPortName(const QString& name);

@@ -81,13 +81,13 @@ QString NCommPort::PermissionDetail() const
                           "(usually \"dialout\") and log in again.").arg(path);
 }
 
-void NCommPort::Open()
+void NCommPort::Open(bool announce)
 {
     if (m_port->isOpen())
         return;
     if (OpenPort())
         Announce();
-    else
+    else if (announce)
         emit OpenFailed(PermissionDetail());
 }
 

@@ -25,7 +25,8 @@ public:
     void Create();
     void Shutdown();
 
-    void Open();
+    // `announce`: a failure is reported by OpenFailed, else only logged.
+    void Open(bool announce);
     void Close();
     void SetPortName(const QString& name);
     void SetBaudrate(int rate);

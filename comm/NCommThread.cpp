@@ -41,9 +41,9 @@ void NCommThread::Post(F&& call)
     QMetaObject::invokeMethod(m_port, std::forward<F>(call), Qt::QueuedConnection);
 }
 
-void NCommThread::Open()
+void NCommThread::Open(bool announce)
 {
-    Post([port = m_port] { port->Open(); });
+    Post([port = m_port, announce] { port->Open(announce); });
 }
 
 void NCommThread::Close()

@@ -23,7 +23,7 @@ public:
     explicit NCommThread(QObject* parent = nullptr);
     ~NCommThread() override;
 
-    void Open();
+    void Open(bool announce);
     void Close();
     void SetPortName(const QString& name);
     void SetBaudrate(int rate);

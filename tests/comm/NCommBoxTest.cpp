@@ -424,6 +424,11 @@ TEST_F(SerialLineTest, portThatCannotBeOpenedGivesTheOccupiedMessage)
     EXPECT_EQ(failed.at(0).at(0).toString(), T("SerialPortIsOccupied"));
     EXPECT_FALSE(box->IsOpen());
 
+    // The start-up opening asks for quiet.
+    box->SetActive(true, false);
+    EXPECT_FALSE(failed.wait(500));
+    EXPECT_EQ(failed.size(), 1);
+
     box->StartDetect();
     ASSERT_TRUE(waitForText(T("SerialPortOpenError")));
     EXPECT_EQ(texts.back().colour, Red);
