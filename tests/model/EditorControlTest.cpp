@@ -272,6 +272,8 @@ TEST_F(EditorControl, closingScreensRenumbersAndKeepsACurrentScreen)
         EXPECT_EQ(control->GetCurrentIndex(), c.currentAfter);
         EXPECT_EQ(host.area.subWindowList().size(), 2);
         ExpectTreeMatchesModel(*control, tree);
+        ExpectSelectionFollowsModel(*control, tree);
+        EXPECT_EQ(host.area.activeSubWindow(), control->GetCurrentFile()->Window());
         control->CloseFile(1);
         control->CloseFile(0);
         EXPECT_EQ(control->GetCurrentIndex(), -1);

@@ -24,7 +24,11 @@ class EditorFixture : public ::testing::Test
 {
 protected:
     void SetUp() override { control = std::make_unique<NControl>(&tree, host); }
-    void TearDown() override { control.reset(); }
+    void TearDown() override
+    {
+        EXPECT_FALSE(host.busy) << "the busy flag was left set";
+        control.reset();
+    }
 
     // A new screen accepted in the settings dialog, on controller `model`.
     NFile* NewScreen(quint32 model = ModelFiveRegions, int width = 128, int height = 32);
