@@ -38,7 +38,6 @@
 #include "TNPasswordForm.h"
 #include "TScreenSettingForm.h"
 #include "TipBox.h"
-#include "TreeLabelDelegate.h"
 #include "UiLog.h"
 
 TMainForm* MainForm = nullptr;

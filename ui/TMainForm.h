@@ -129,6 +129,7 @@ public:
     static constexpr int ImagePortOpen = 7;
     static constexpr int ImagePortClosed = 8;
     static constexpr int ImageEthernet = 20;
+    static QIcon ListImage(int index);
     static QPixmap StatusImage(int index);
 
 public slots:

@@ -15,10 +15,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "NControl.h"
 #include "NLanguage.h"
 #include "StatusPanel.h"
 #include "TipBox.h"
-#include "TreeLabelDelegate.h"
+#include "TreeNodeDelegate.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ void TMainForm::BuildWindow()
     treeView->setHeaderHidden(true);
     treeView->setIndentation(19);
     treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeView->setItemDelegate(new TreeLabelDelegate(treeView, [this](QTreeWidgetItem* node, const QString& text) {
-        return treeViewEdited(node, text);
-    }));
+    treeView->setItemDelegate(new TreeNodeDelegate(
+        treeView, NControl::ImageIndexRole, &TMainForm::ListImage,
+        [this](QTreeWidgetItem* node, const QString& text) { return treeViewEdited(node, text); }));
     treeView->viewport()->installEventFilter(this);
 
     addiPanel = new QWidget(this);
@@ -324,18 +325,21 @@ void TMainForm::BuildStatusBar()
     bar->addWidget(advertPanel, 1);
 }
 
+QIcon TMainForm::ListImage(int index)
+{
+    // The window's image list: tree nodes by kind, and the status pictures.
+    static const QHash<int, QString> names = {
+        {0, "screen"}, {1, "program"}, {2, "text"}, {3, "hypertext"}, {4, "time"}, {16, "clock"},
+        {23, "countdown"}, {25, "temp"}, {ImagePortOpen, "comm-open"}, {ImagePortClosed, "comm-closed"},
+        {ImageEthernet, "ethernet"},
+    };
+    const QString name = names.value(index);
+    return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.png").arg(name));
+}
+
 QPixmap TMainForm::StatusImage(int index)
 {
-    switch (index) {
-    case ImagePortOpen:
-        return QPixmap(QStringLiteral(":/icons/comm-open.png")).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    case ImagePortClosed:
-        return QPixmap(QStringLiteral(":/icons/comm-closed.png")).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    case ImageEthernet:
-        return QPixmap(QStringLiteral(":/icons/ethernet.png")).scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    default:
-        return {};
-    }
+    return ListImage(index).pixmap(16, 16);
 }
 
 void TMainForm::ReplaceLanguage()
