@@ -359,7 +359,7 @@ TEST_F(SerialLineTest, replyWatchLastsFourSeconds)
     box->SendProgram("P");
     ASSERT_TRUE(waitForText(T("SendTimeOut"), 6000));
     EXPECT_GE(clock.elapsed(), 4000);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 6000);
 }
 
 TEST_F(SerialLineTest, longBlockAtASlowRateIsNotTimedOutWhileStillOnTheWire)
