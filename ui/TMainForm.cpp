@@ -136,7 +136,8 @@ void TMainForm::CreateShared()
 
     // Replies to this window's own network requests come back as events.
     m_netHost = std::make_unique<QtNetWindowHost>();
-    QZP_Startup(m_netHost->Register(this), m_netHost->Host());
+    m_netWindow = m_netHost->Register(this);
+    QZP_Startup(m_netWindow, m_netHost->Host());
 }
 
 bool TMainForm::event(QEvent* event)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "NEditorHost.h"
+#include "Netrova.h"
 
 class IniFile;
 class NCommBox;
@@ -62,6 +63,8 @@ public:
 
     NControl* Control() const { return m_control.get(); }
     NCommBox* CommBox() const { return m_commBox.get(); }
+    // The handle under which network requests name this window for replies.
+    NetWindow NetHandle() const { return m_netWindow; }
     QFileDialog* OpenDialog() const { return m_openDialog; }
     QFileDialog* SaveDialog() const { return m_saveDialog; }
     QWidget* HostedPanel() const { return m_hostedPanel; }
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<NCommBox> m_commBox;
     std::unique_ptr<NCreateDataThread> m_dataThread;
     std::unique_ptr<QtNetWindowHost> m_netHost;
+    NetWindow m_netWindow = 0;
     QPointer<QWidget> m_hostedPanel;
     std::unique_ptr<IniFile> m_advertFile;
     quint32 m_advertCounter = 0;

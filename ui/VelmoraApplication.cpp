@@ -12,8 +12,13 @@ VelmoraApplication::VelmoraApplication(int& argc, char** argv) : QApplication(ar
 
 bool VelmoraApplication::notify(QObject* receiver, QEvent* event)
 {
+    return guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool VelmoraApplication::guarded(const std::function<bool()>& deliver)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const std::exception& e) {
         showException(QString::fromLocal8Bit(e.what()));
     } catch (...) {

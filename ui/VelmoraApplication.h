@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 // The application object. An exception that escapes an event handler is shown
 // to the user and the event loop goes on, as the message loop of the original
 // platform did; it never crosses into Qt.
@@ -14,4 +16,6 @@ public:
 
     // Shows an exception's message through the message service.
     static void showException(const QString& message);
+    // Runs `deliver`; an exception it throws is shown and gives false.
+    static bool guarded(const std::function<bool()>& deliver);
 };

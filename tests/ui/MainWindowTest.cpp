@@ -400,3 +400,15 @@ TEST_F(MainWindow, commandsOfLaterWorkSayTheyAreNotAvailable)
         EXPECT_EQ(messages.boxes[0].text, "This function is not available yet.");
     }
 }
+
+TEST_F(MainWindow, aboutBoxTakesItsCaptionFromTheLanguage)
+{
+    auto w = startWithNewScreen();
+    QString caption;
+    onNextModal([&caption](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    (*w)->aMenu->trigger();
+    EXPECT_EQ(caption, "About Velmora");
+}

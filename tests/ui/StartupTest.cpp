@@ -7,6 +7,9 @@
 #include "AppStartup.h"
 #include "SingleInstance.h"
 #include "TMainForm.h"
+#include "VelmoraApplication.h"
+
+#include <stdexcept>
 
 TEST(Startup, secondInstanceIsRefusedWithTheFixedTextAndCreatesNoWindow)
 {
@@ -34,4 +37,16 @@ TEST(Startup, startingAgainAfterTheFirstInstanceEndedSucceeds)
     SingleInstance later(runtime.path());
     EXPECT_TRUE(later.acquire());
     EXPECT_TRUE(later.lockPath().endsWith("/QZ2010.lock"));
+}
+
+TEST(Startup, anExceptionFromAnEventHandlerIsShownAndTheLoopGoesOn)
+{
+    RecordingMessages messages;
+    EXPECT_FALSE(VelmoraApplication::guarded([]() -> bool { throw std::runtime_error("disk full"); }));
+    EXPECT_FALSE(VelmoraApplication::guarded([]() -> bool { throw 42; }));
+    EXPECT_TRUE(VelmoraApplication::guarded([] { return true; }));
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[0].text, "disk full");
+    EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
+    EXPECT_TRUE(messages.boxes[1].text.isEmpty()) << "any other thrown object shows an empty message";
 }

@@ -13,6 +13,7 @@
 
 #include "AppFixture.h"
 #include "NCommBox.h"
+#include "NetMessageEvent.h"
 #include "NControl.h"
 #include "NFile.h"
 #include "NqzFile.h"
@@ -214,4 +215,27 @@ TEST_F(StatusBar, doubleClicksOpenCommSettingsAndTheMarkerGatedTool)
     EXPECT_TRUE(messages.boxes.isEmpty());
     QTest::mouseDClick(m->commPanel, Qt::LeftButton);
     ASSERT_EQ(messages.boxes.size(), 1) << "the communication settings command";
+}
+
+TEST_F(StatusBar, networkMessagesForTheWindowReachTheLogLineUntilItCloses)
+{
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    ASSERT_NE(m->NetHandle(), 0u);
+    NetMessageEvent refused(NET_MSG_ERROR, 10061, 0, m->NetHandle());
+    QCoreApplication::sendEvent(m, &refused);
+    EXPECT_TRUE(m->logPanel->text().contains(":10061</FONT>")) << m->logPanel->text().toStdString();
+
+    const std::uint8_t data[] = {1, 2};
+    const NetReply reply{0xFFFFFFFFu, 8, 0, 37, data, 2};
+    NetMessageEvent announced(NET_MSG_REPLY, reinterpret_cast<std::uintptr_t>(&reply), 0, m->NetHandle());
+    QCoreApplication::sendEvent(m, &announced);
+    EXPECT_EQ(m->progressPanel->maximum(), 37) << "command 8 announces the block count";
+
+    m->close();
+    EXPECT_FALSE(m->CommShow.isActive());
+    EXPECT_FALSE(m->advert.isActive());
+    NetMessageEvent late(NET_MSG_ERROR, 10060, 0, m->NetHandle());
+    QCoreApplication::sendEvent(m, &late);
+    EXPECT_FALSE(m->logPanel->text().contains("10060")) << "nothing reaches the freed objects";
 }
