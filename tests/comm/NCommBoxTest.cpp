@@ -78,6 +78,18 @@ TEST_F(SerialLineTest, everySenderPutsItsCommandAndDataOnTheLine)
     }
 }
 
+TEST_F(SerialLineTest, framesReachTheLineInTheOrderTheyWereHandedOver)
+{
+    ASSERT_TRUE(open());
+    controller->setSilent(true);
+    for (int pattern = 0; pattern < 40; ++pattern)
+        box->TestScreen(std::uint8_t(pattern));
+    ASSERT_TRUE(waitForHeard(40));
+    const auto frames = controller->heardFrames();
+    for (int pattern = 0; pattern < 40; ++pattern)
+        EXPECT_EQ(frames[pattern].data, QByteArray(1, char(pattern)));
+}
+
 TEST_F(SerialLineTest, programReplyBecomesItsTextInItsColour)
 {
     ASSERT_TRUE(open());
@@ -207,6 +219,8 @@ TEST_F(SerialLineTest, detectionFailsCleanlyWhenNothingAnswers)
     QElapsedTimer clock;
     clock.start();
     box->StartDetect();
+    QTest::qWait(100);
+    box->SendProgram("dropped"); // the line belongs to the detection
     ASSERT_TRUE(waitForText(T("DetectFail"), 6000));
     EXPECT_GE(clock.elapsed(), 2000); // five tries, 500 ms apart
     EXPECT_FALSE(box->ReplyWatchActive());
@@ -215,8 +229,10 @@ TEST_F(SerialLineTest, detectionFailsCleanlyWhenNothingAnswers)
 
     const auto frames = controller->frames();
     ASSERT_EQ(frames.size(), 5u);
-    for (std::size_t i = 0; i < frames.size(); ++i)
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].command, 'h');
         EXPECT_EQ(frames[i].baudrate, NCommFrame::Rates[i]);
+    }
 }
 
 TEST_F(SerialLineTest, firmwareGoesOutBlockByBlockWithProgress)
