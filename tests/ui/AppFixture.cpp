@@ -59,7 +59,7 @@ void writeConfig(const QString& appFolder, int language, bool usePassword, const
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <system language=\""
                      + QByteArray::number(language) + "\" UsePassword=\"" + (usePassword ? "true" : "false")
-                     + "\"/>\n";
+                     + "\" CommPort=\"ttyVelmoraNoSuchPort\"/>\n";
     for (const QString& f : openFiles)
         xml += "  <OpenFile>" + f.toUtf8() + "</OpenFile>\n";
     writeFile(appFolder + "/config.xml", xml + "</root>\n");

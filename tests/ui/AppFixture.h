@@ -44,7 +44,8 @@ public:
 
 // Language files with the keys the tests look at, in two languages.
 void writeLanguageFiles(const QString& appFolder);
-// A "config.xml" that starts the program in `language`.
+// A "config.xml" that starts the program in `language`, with a serial port
+// that does not exist, so no test opens a real one.
 void writeConfig(const QString& appFolder, int language, bool usePassword = true,
                  const QStringList& openFiles = {});
 

@@ -87,7 +87,7 @@ TEST_F(StatusBar, communicationStateFollowsTheCurrentScreensModel)
         f.open(QIODevice::ReadOnly);
         QByteArray xml = f.readAll();
         f.close();
-        xml.replace("UsePassword=\"false\"", "UsePassword=\"false\" CommPort=\"" + QByteArray(name) + "\"");
+        xml.replace("ttyVelmoraNoSuchPort", name);
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(xml);
     }
