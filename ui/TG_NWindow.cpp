@@ -172,10 +172,23 @@ void TG_NWindow::SetScreenSize(int zoom, int width, int height)
     m_panel->setFixedSize(GetPixelWidth(), GetPixelHeight());
     m_bkPanel->setFixedSize(GetPixelWidth() + 2 * FieldMargin, GetPixelHeight() + 2 * FieldMargin);
 
+    FitWindowToField(true);
+    FormResize();
+}
+
+void TG_NWindow::FitWindowToField(bool exactly)
+{
     const QSize outer(GetOuterWidth(), GetOuterHeight());
     setMinimumSize(outer);
-    resize(outer);
-    FormResize();
+    resize(exactly ? outer : size().expandedTo(outer));
+}
+
+bool TG_NWindow::event(QEvent* event)
+{
+    const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::ContentsRectChange && !isMinimized() && !isMaximized())
+        FitWindowToField(false);
+    return handled;
 }
 
 int TG_NWindow::GetOuterWidth() const

@@ -119,12 +119,16 @@ protected:
     // The screen stays open while its window exists: closing the window only
     // minimises it, as for every document child of the main window.
     void closeEvent(QCloseEvent* event) override;
+    // The frame and caption are known only once the window sits in a work
+    // area; the window then grows to keep the whole field in view.
+    bool event(QEvent* event) override;
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)());
     void FormResize();
+    void FitWindowToField(bool exactly);
     void ChangeZoom(int zoom);
     void SetPanelPicture(QWidget* target, const QImage& image);
     void OnWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);

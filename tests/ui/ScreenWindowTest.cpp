@@ -101,6 +101,24 @@ TEST(ScreenWindow, aWideFieldSizesTheWindowToFitIt)
     EXPECT_EQ(Child(*window, "bkPanel")->pos(), QPoint(0, 0));
 }
 
+TEST(ScreenWindow, inAWorkAreaTheFrameIsAddedAroundTheWholeField)
+{
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    auto window = Window(3, 128, 32);
+    area.addSubWindow(window.get());
+    window->show();
+    QCoreApplication::processEvents();
+    QWidget* client = Child(*window, "clientPanel");
+    EXPECT_EQ(client->size(), QSize(395, 107));
+    EXPECT_EQ(Child(*window, "bkPanel")->pos(), QPoint(0, 0));
+    const QMargins frame = window->contentsMargins();
+    EXPECT_EQ(window->width(), frame.left() + frame.right() + 395);
+    EXPECT_EQ(window->minimumSize(), window->size());
+    area.removeSubWindow(window.get());
+}
+
 TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
 {
     auto window = Window(1, 64, 16);
