@@ -21,6 +21,7 @@
 
 #include "AppFolder.h"
 #include "IniFile.h"
+#include "MarkerFile.h"
 #include "MessageService.h"
 #include "HandleCommMessage.h"
 #include "FontSubstitutes.h"
@@ -59,12 +60,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     resize(869, 569 + 43 + 19 + 24);
 
     UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    MarkerFilePresent = [] {
-        const QString marker = qEnvironmentVariableIsSet("VELMORA_MARKER")
-            ? qEnvironmentVariable("VELMORA_MARKER")
-            : QStringLiteral("/etc/velmora2012/mobo.bin");
-        return QFileInfo::exists(marker);
-    };
+    MarkerFilePresent = [] { return MarkerFile::exists(); };
 
     BuildWindow();
     m_busy = false;
