@@ -1,0 +1,3 @@
+#include "VantileLog.h"
+
+Q_LOGGING_CATEGORY(lcVantile, "velmora.vantile")
