@@ -3,28 +3,33 @@
 #include <QMessageBox>
 
 namespace {
+
 MessageService* installed = nullptr;
+
+// Texts may name files or carry what a device sent: always plain text.
+int runBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(byDefault);
+    return box.exec();
 }
+
+} // namespace
 
 void MessageService::show(QWidget* parent, const QString& caption, const QString& text, Kind kind)
 {
-    switch (kind) {
-    case Kind::Information:
-        QMessageBox::information(parent, caption, text);
-        break;
-    case Kind::Warning:
-        QMessageBox::warning(parent, caption, text);
-        break;
-    case Kind::Error:
-        QMessageBox::critical(parent, caption, text);
-        break;
-    }
+    const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
+                                   : kind == Kind::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    runBox(parent, icon, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool MessageService::confirm(QWidget* parent, const QString& caption, const QString& text)
 {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel)
+    return runBox(parent, QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                  QMessageBox::Cancel)
         == QMessageBox::Ok;
 }
 

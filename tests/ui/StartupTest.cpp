@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 #include "AppFixture.h"
@@ -49,4 +50,20 @@ TEST(Startup, anExceptionFromAnEventHandlerIsShownAndTheLoopGoesOn)
     EXPECT_EQ(messages.boxes[0].text, "disk full");
     EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
     EXPECT_TRUE(messages.boxes[1].text.isEmpty()) << "any other thrown object shows an empty message";
+}
+
+TEST(Startup, realMessageBoxesShowTheirTextAsPlainText)
+{
+    Qt::TextFormat format = Qt::RichText;
+    QString text;
+    onNextModal([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        text = box->text();
+        box->accept();
+    });
+    MessageService::instance().show(nullptr, "Velmora2012", "<b>screen.qzl</b>", MessageService::Kind::Error);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, "<b>screen.qzl</b>");
 }
