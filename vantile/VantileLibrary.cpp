@@ -82,6 +82,9 @@ bool VantileLibrary::Load()
     if (m_library.load())
         return true;
     m_loadFailed = true;
+    if (m_loadFailureReported)
+        return false;
+    m_loadFailureReported = true;
     qCWarning(lcVantile) << "border-pattern library not loaded:" << m_library.errorString();
     ReportAbsence(QStringLiteral("The border-pattern library \"Vantile\" could not be loaded. "
                                  "Pattern borders are not available."));

@@ -54,6 +54,7 @@ private:
     QString m_folder;
     QLibrary m_library;
     bool m_loadFailed = false;
+    bool m_loadFailureReported = false;
     bool m_missing = false;
     bool m_noticeTaken = false;
     QString m_notice;

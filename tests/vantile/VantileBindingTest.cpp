@@ -140,6 +140,7 @@ TEST(VantileBinding, AMissingLibraryIsReportedOnceAndGivesNothing)
     // Freeing forgets the failed load, not the report already made.
     library.Free();
     EXPECT_EQ(library.Count(0), 0);
+    EXPECT_EQ(log.Warnings().size(), 1);
     EXPECT_TRUE(library.TakeAbsenceNotice().isEmpty());
 }
 
