@@ -412,3 +412,35 @@ TEST_F(MainWindow, aboutBoxTakesItsCaptionFromTheLanguage)
     (*w)->aMenu->trigger();
     EXPECT_EQ(caption, "About Velmora");
 }
+
+TEST_F(MainWindow, parameterPanelHostCallsTheRefreshOnlyForANewPanel)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    int refreshed = 0;
+    QWidget panel;
+    m->SetLanguageRefresh([&refreshed] { ++refreshed; });
+    m->SetParamFrame(&panel);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(panel.parentWidget(), m->addiPanel);
+    m->SetParamFrame(&panel);
+    EXPECT_EQ(refreshed, 1) << "already hosted";
+    m->SetParamFrame(nullptr);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(m->HostedPanel(), nullptr);
+    EXPECT_EQ(panel.parentWidget(), nullptr);
+}
+
+TEST(MainWindowStart, aMissingLanguageFileIsReportedAndCaptionsStayEmpty)
+{
+    TempAppFolder home;
+    writeConfig(home.path(), 2);
+    RecordingMessages messages;
+    AppWindow w;
+    onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return !messages.boxes.isEmpty(); }));
+    EXPECT_TRUE(messages.boxes[0].text.startsWith("The language file could not be loaded"))
+        << messages.boxes[0].text.toStdString();
+    EXPECT_TRUE(w->fMenu->title().isEmpty());
+}
