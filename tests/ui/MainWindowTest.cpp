@@ -26,6 +26,7 @@
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
 #include "TScreenSettingForm.h"
+#include "StatusPanel.h"
 #include "TipBox.h"
 
 namespace {
@@ -443,4 +444,19 @@ TEST(MainWindowStart, aMissingLanguageFileIsReportedAndCaptionsStayEmpty)
     EXPECT_TRUE(messages.boxes[0].text.startsWith("The language file could not be loaded"))
         << messages.boxes[0].text.toStdString();
     EXPECT_TRUE(w->fMenu->title().isEmpty());
+}
+
+TEST_F(MainWindow, closingTheLastScreenFromItsPopUpEmptiesThePanelArea)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    const QString path = m->Control()->GetFile(0)->ProjectPath();
+    rightClick(m->treeView, m->treeView->topLevelItem(0));
+    clickMenuItem(m->fileMenu, m->pfClose);
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 0);
+    EXPECT_EQ(m->HostedPanel(), nullptr);
+    EXPECT_FALSE(m->HasLanguageRefresh());
+    EXPECT_TRUE(QFileInfo::exists(path)) << "saved without asking";
+    m->UpdateCommStatus();
+    EXPECT_EQ(m->commPanel->text(), "NULL");
 }
