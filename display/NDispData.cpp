@@ -52,6 +52,45 @@ RenderSettings NDispData::Settings() const
     return m_settings ? m_settings() : RenderSettings{};
 }
 
+void NDispData::SetClockSource(ClockSource clock)
+{
+    m_clock = std::move(clock);
+}
+
+QDateTime NDispData::Now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+int NDispData::RenderRegion(const NqzRegion& region, bool dualColor)
+{
+    switch (region.Type) {
+    case NqzRegion::KindText:
+        return RenderText(region, dualColor);
+    case NqzRegion::KindHypertext: {
+        const int index = region.GetCurrentItemIndex();
+        if (index < 0 || !region.GetItem(index)) {
+            m_output.clear();
+            m_lastError.clear();
+            return 0;
+        }
+        return std::max(0, RenderHypertextItem(region, index, dualColor));
+    }
+    case NqzRegion::KindTime:
+        return RenderTime(region, dualColor);
+    case NqzRegion::KindClock:
+        return RenderClock(region, dualColor, nullptr, true);
+    case NqzRegion::KindCountdown:
+        return RenderCountdown(region, dualColor, nullptr, true);
+    case NqzRegion::KindTemperature:
+        return RenderTemperature(region, dualColor, nullptr, true);
+    default:
+        m_output.clear();
+        m_lastError.clear();
+        return 0;
+    }
+}
+
 int NDispData::GetTextScanRange() const { return Settings().TextScanRange; }
 WinColor NDispData::GetTextFilterColor() const { return WinColor(Settings().TextFilterColor); }
 int NDispData::GetPicScanRange() const { return Settings().PicScanRange; }
@@ -206,6 +245,7 @@ int NDispData::RenderText(const NqzRegion& region, bool dualColor)
 int NDispData::RenderLoadedText()
 {
     m_output.clear();
+    m_lastError.clear();
     m_blankConverted = false;
     int pages = 0;
     if (m_rect.width() > 0 && m_rect.height() > 0) {
