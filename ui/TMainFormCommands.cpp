@@ -105,10 +105,10 @@ int TMainForm::NodeLevel(const QTreeWidgetItem* node)
 
 void TMainForm::treeViewChange()
 {
-    if (m_busy || m_closed)
-        return;
     QTreeWidgetItem* node = treeView->currentItem();
-    if (!node)
+    if (node)
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
+    if (m_busy || m_closed || !node)
         return;
     switch (NodeLevel(node)) {
     case 0:

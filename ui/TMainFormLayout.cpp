@@ -59,7 +59,9 @@ void TMainForm::BuildWindow()
     treeView->setObjectName(QStringLiteral("treeView"));
     treeView->setHeaderHidden(true);
     treeView->setIndentation(19);
-    treeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Labels are edited in place: a click on the selected node, F2, or the
+    // pop-ups' rename items.
+    treeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     treeView->setItemDelegate(new TreeNodeDelegate(
         treeView, NControl::ImageIndexRole, &TMainForm::ListImage,
         [this](QTreeWidgetItem* node, const QString& text) { return treeViewEdited(node, text); }));

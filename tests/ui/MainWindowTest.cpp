@@ -85,7 +85,8 @@ protected:
 
     static void renameNode(TMainForm* w, QTreeWidgetItem* node, const QString& text)
     {
-        selectNode(w->treeView, node);
+        if (w->treeView->currentItem() != node)
+            selectNode(w->treeView, node);
         w->pfRenameClick();
         QLineEdit* editor = nullptr;
         for (QLineEdit* e : w->treeView->viewport()->findChildren<QLineEdit*>())
@@ -239,6 +240,21 @@ TEST_F(MainWindow, renameKeepsOrRestoresTheLabelAtEveryLevel)
     EXPECT_EQ(region->text(0), regionLabel);
     renameNode(m, region, "Welcome");
     EXPECT_EQ(region->text(0), "Welcome");
+
+    // F2 on the selected node edits it in place as well.
+    selectNode(m->treeView, program);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::keyClick(m->treeView, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : m->treeView->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Evening");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(program->text(0), "Evening");
 }
 
 TEST_F(MainWindow, deleteAsksFirstAndDoesNothingOnAScreen)
