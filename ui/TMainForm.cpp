@@ -40,6 +40,7 @@
 #include "TScreenSettingForm.h"
 #include "TipBox.h"
 #include "UiLog.h"
+#include "VantileBinding.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -83,6 +84,7 @@ TMainForm::~TMainForm()
 {
     if (!m_closed)
         FormClose();
+    FreeVantileLibrary();
     if (MainForm == this)
         MainForm = nullptr;
 }
