@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class BorderPatternSource;
 class NDispData;
 class NFile;
 class NLanguage;
@@ -50,4 +51,9 @@ public:
     // Adds a new screen window to the multiple-document area and shows it.
     // The NFile keeps owning the window and deletes it when it closes.
     virtual void AddScreenWindow(TG_NWindow& window) = 0;
+
+    // The border patterns for drawing pattern borders in the screen windows
+    // and fitting them to the screen. Without one, pattern borders show the
+    // plain LED field and keep their width.
+    virtual BorderPatternSource* BorderPatterns() { return nullptr; }
 };

@@ -1,5 +1,6 @@
 #include "NProgram.h"
 
+#include "BorderData.h"
 #include "EditorLog.h"
 #include "NBusyGuard.h"
 #include "NControl.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int ProgramImage = 1;
-constexpr int PatternBorder = 2;
 
 NSnap::Rect RectOf(const NRegion& region)
 {
@@ -272,16 +272,21 @@ bool NProgram::IsCurrent() const
     return index >= 0 && index == m_owner.GetCurrentProgramIndex();
 }
 
-// The pattern border needs the border-pattern library binding, which this
-// build does not have yet; until then every program shows the plain field.
 void NProgram::DrawWindowBorder()
 {
     TG_NWindow* window = m_owner.Window();
     if (!window)
         return;
-    if (m_doc->BorderMode == PatternBorder)
-        qCDebug(lcEditor) << "pattern border of" << m_doc->name << "shown without its pattern";
-    window->RefreshPanelImage();
+    BorderPatternSource* patterns = m_owner.Owner().Host().BorderPatterns();
+    const std::optional<BorderData::WindowBorder> border =
+        patterns ? BorderData::ForWindow(*m_doc, *patterns) : std::nullopt;
+    if (!border) {
+        if (m_doc->BorderMode == BorderData::PatternBorder)
+            qCDebug(lcEditor) << "pattern border of" << m_doc->name << "has no pattern to show";
+        window->RefreshPanelImage();
+        return;
+    }
+    window->DrawBorderBackground(border->data, border->length, m_owner.Document().color, border->width);
 }
 
 void NProgram::ShowBorderAndRegions()
@@ -307,6 +312,9 @@ void NProgram::ApplyZoom()
 
 void NProgram::FitToScreen(bool redraw)
 {
+    if (BorderPatternSource* patterns = m_owner.Owner().Host().BorderPatterns();
+        patterns && m_doc->BorderMode == BorderData::PatternBorder)
+        BorderData::FitToWidth(*m_doc, *patterns, m_doc->GetMaxBorderWidth());
     if (IsCurrent() && redraw)
         DrawWindowBorder();
     for (const std::unique_ptr<NRegion>& region : m_regions)

@@ -296,13 +296,18 @@ bool NRegion::Contains(qint64 px, qint64 py) const
     return GetX() <= px && px < qint64(GetX()) + GetWidth() && GetY() <= py && py < qint64(GetY()) + GetHeight();
 }
 
-// Text regions are rendered here; the renderers of the other kinds are not in
-// this build yet, so their controls keep what they show.
+// A hypertext region without a current item, and a region of an unknown
+// kind, render nothing: the control keeps what it shows.
 void NRegion::Render()
 {
-    if (GetKind() != Text || !m_control)
+    if (!m_control || !IsKnownKind(GetKind()))
         return;
+    if (GetKind() == Hypertext) {
+        const int item = m_doc->GetCurrentItemIndex();
+        if (item < 0 || !m_doc->GetItem(item))
+            return;
+    }
     NDispData& renderer = ControlOf(m_owner).Host().Renderer();
-    renderer.RenderText(*m_doc, IsDualColor());
+    renderer.RenderRegion(*m_doc, IsDualColor());
     m_control->LoadPages(renderer.OutputStream());
 }

@@ -212,3 +212,42 @@ TEST_F(EditorGeometry, sendDataIsRefusedNamingTheFirstProgramWithOverlaps)
     EXPECT_TRUE(stream.startsWith("QS"));
     EXPECT_TRUE(stream.endsWith("QS"));
 }
+
+TEST_F(EditorGeometry, aPatternBorderIsDrawnOnTheScreenWindowOfTheShownProgram)
+{
+    NewScreen(ModelFiveRegions, 16, 16, 1);
+    NProgram* program = AddProgram();
+    NqzProgram& doc = program->Document();
+    doc.BorderMode = 2;
+    doc.magic_mode = 0;
+    doc.magic_purity_id = 0;
+    doc.magic_purity_color = 1; // red
+    doc.BorderWidth = 1;
+    Click(0, 0);
+    const QImage shown = program->AreaPanel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QPoint led : {QPoint(0, 0), QPoint(8, 0), QPoint(15, 0), QPoint(15, 8), QPoint(7, 15), QPoint(0, 15)})
+        EXPECT_EQ(shown.pixel(led), 0xFFFF0000u) << led.x() << "," << led.y();
+    EXPECT_EQ(shown.pixel(1, 0), TG_NWindow::LedOffColour);
+
+    doc.BorderMode = 1; // the plain ring border is the preview's; the window shows the plain field
+    program->ShowBorderAndRegions();
+    EXPECT_EQ(program->AreaPanel()->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(0, 0),
+              TG_NWindow::LedOffColour);
+}
+
+TEST_F(EditorGeometry, aPatternTooWideForTheShrunkScreenFallsBackToPatternZero)
+{
+    NFile* file = NewScreen(ModelFiveRegions, 32, 32);
+    NProgram* program = AddProgram();
+    NqzProgram& doc = program->Document();
+    doc.BorderMode = 2;
+    doc.magic_purity_id = 1;
+    doc.BorderWidth = 3;
+    NRegion* region = AddRegion(NRegion::Text);
+    region->ClampToArea();
+    file->Document().height = 12; // a damaged file's size: room for a border of 2
+    file->ApplyScreenSettings();
+    EXPECT_EQ(doc.magic_purity_id, 0);
+    EXPECT_EQ(doc.BorderWidth, 1);
+    EXPECT_EQ(BoxOf(*region), (Box{3, 1, 26, 10}));
+}

@@ -16,6 +16,17 @@ const char* const Keys[] = {
 
 } // namespace
 
+QByteArray TablePatterns::Data(int kind, int index)
+{
+    if (kind != KindPurity)
+        return {};
+    if (index == 0)
+        return QByteArray(1, char(0x80));
+    if (index == 1)
+        return QByteArray(3, char(0xFF));
+    return {};
+}
+
 EditorTestHost::EditorTestHost() : renderer(report)
 {
     settings = std::make_unique<NSetting>(folder.path() + QLatin1Char('/'));

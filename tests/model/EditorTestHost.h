@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BorderPatternSource.h"
 #include "NDispData.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -11,6 +12,22 @@
 #include <QTemporaryDir>
 
 #include <functional>
+
+// Border patterns from a small table: purity pattern 0 is 1 LED wide and
+// lights every 8th LED, purity pattern 1 is 3 wide; no custom pictures.
+class TablePatterns : public BorderPatternSource
+{
+public:
+    int Width(int kind, int index) override { return kind == KindPurity && index == 1 ? 3 : Known(kind, index); }
+    int Length(int kind, int index) override { return Known(kind, index) * 8; }
+    QByteArray Data(int kind, int index) override;
+    QByteArray DataFromBmp(const QByteArray&) override { return {}; }
+    int WidthFromBmp(const QByteArray&) override { return 0; }
+    int LengthFromBmp(const QByteArray&) override { return 0; }
+
+private:
+    static int Known(int kind, int index) { return kind == KindPurity && (index == 0 || index == 1) ? 1 : 0; }
+};
 
 // The main window as the editor objects see it, recording what they ask of
 // it: tips, hosted panels, language refreshes, the busy flag. Settings live in
@@ -31,6 +48,7 @@ public:
     NDispData& Renderer() override { return renderer; }
     bool ExecScreenSettings(NFile& file) override;
     void AddScreenWindow(TG_NWindow& window) override;
+    BorderPatternSource* BorderPatterns() override { return &patterns; }
 
     // The text every key gets.
     static QString TextOf(const QString& key) { return QStringLiteral("[%1]").arg(key); }
@@ -43,6 +61,7 @@ public:
     RichTextReport report;
     NDispData renderer;
     QMdiArea area;
+    TablePatterns patterns;
 
     QStringList tips;
     QWidget* hostedFrame = nullptr;

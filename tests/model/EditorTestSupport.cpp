@@ -2,12 +2,13 @@
 
 #include "NSetting.h"
 
-NFile* EditorFixture::NewScreen(quint32 model, int width, int height)
+NFile* EditorFixture::NewScreen(quint32 model, int width, int height, int zoom)
 {
     host.acceptScreenSettings = true;
     host.editScreen = [=](NFile& file) {
         NqzFile& doc = file.Document();
         doc.type = model;
+        doc.preview = zoom;
         doc.SetHeight(quint32(height));
         doc.SetWidth(quint32(width));
     };

@@ -31,7 +31,7 @@ protected:
     }
 
     // A new screen accepted in the settings dialog, on controller `model`.
-    NFile* NewScreen(quint32 model = ModelFiveRegions, int width = 128, int height = 32);
+    NFile* NewScreen(quint32 model = ModelFiveRegions, int width = 128, int height = 32, int zoom = 3);
     // A project file written to the project folder, with `programs` programs
     // of one text region each.
     QString WriteProject(const QString& name, int programs = 0);

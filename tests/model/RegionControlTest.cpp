@@ -33,9 +33,8 @@ class RegionControl : public EditorFixture
 protected:
     NRegion* Region(int x, int width, int height, bool dual = false, int zoom = 3)
     {
-        NFile* file = NewScreen(ModelFiveRegions, 128, 32);
+        NFile* file = NewScreen(ModelFiveRegions, 128, 32, zoom);
         file->Document().color = dual;
-        file->OnWindowZoom(zoom);
         AddProgram();
         NRegion* region = AddRegion(NRegion::Hypertext);
         region->SetWidth(width);
@@ -156,8 +155,7 @@ TEST_F(RegionControl, framesShowCurrentAndHoveredStates)
 
 TEST_F(RegionControl, aMousePressMakesTheRegionCurrentAndFillTheArea)
 {
-    NFile* file = NewScreen(ModelFiveRegions, 64, 32);
-    file->OnWindowZoom(2);
+    NewScreen(ModelFiveRegions, 64, 32, 2);
     AddProgram();
     NRegion* pressed = AddRegion(NRegion::Text);
     pressed->SetWidth(20);
@@ -205,4 +203,30 @@ TEST_F(RegionControl, aTextRegionShowsWhatTheRendererMadeOfItsContent)
     EXPECT_EQ(panel->Pages(), host.renderer.OutputStream());
     EXPECT_GT(panel->PageCount(), 1);
     EXPECT_EQ(panel->PageCount() * panel->GetPageSize(), host.renderer.OutputStream().size());
+}
+
+TEST_F(RegionControl, everyDrawnKindShowsTheRendererPagesForTheEditorView)
+{
+    NewScreen(ModelFiveRegions, 128, 32);
+    AddProgram();
+    for (int kind : {NRegion::Time, NRegion::Clock, NRegion::Countdown, NRegion::Temperature}) {
+        NRegion* region = AddRegion(kind);
+        ASSERT_NE(region, nullptr) << kind;
+        region->SetWidth(32);
+        region->SetX((kind - NRegion::Time) * 32);
+        region->Render();
+        EXPECT_EQ(region->Control()->Pages(), host.renderer.OutputStream()) << kind;
+        EXPECT_EQ(region->Control()->PageCount(), 1) << kind;
+    }
+}
+
+TEST_F(RegionControl, aHypertextRegionWithoutItemsKeepsWhatItShows)
+{
+    NRegion* region = Region(0, 16, 8);
+    region->Control()->LoadPages(QByteArray(2 * 16, '\x0f'));
+    region->Render();
+    EXPECT_EQ(region->Control()->PageCount(), 2);
+    region->Document().AddItem(host.folder.filePath("missing.png"), 1);
+    region->Render();
+    EXPECT_EQ(region->Control()->PageCount(), 0);
 }
