@@ -7,7 +7,8 @@
 
 QFont LedFont::Make(const QString& family, int pixelSize)
 {
-    FontSubstitutes::install();
+    static const bool substitutesInstalled = (FontSubstitutes::install(), true);
+    Q_UNUSED(substitutesInstalled);
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
