@@ -241,3 +241,34 @@ TEST_F(RegionDataTest, theEditorViewRendersEveryKind)
     EXPECT_EQ(disp.RenderRegion(*empty.region, false), 0);
     EXPECT_TRUE(disp.OutputStream().isEmpty());
 }
+
+TEST_F(RegionDataTest, aDocumentItemUsesItsOwnAlignmentAndEffect)
+{
+    const QString docPath = file(QStringLiteral("short.HF"), redText(QStringLiteral("Hi")));
+    TestRegion t(NqzRegion::KindHypertext, QRect(0, 0, 64, 64));
+    t.region->VAlign = 0;
+    t.region->AddItem(docPath, NQZITEM::TypeDocument);
+    NQZITEM& item = *t.region->GetItem(0);
+
+    item.valign = 0;
+    ASSERT_EQ(disp.RenderHypertextItem(*t.region, 0, false), 1);
+    const QRect top = litBounds(ledGrid(disp.OutputStream(), 0, t.rect(), false));
+    item.valign = 1;
+    ASSERT_EQ(disp.RenderHypertextItem(*t.region, 0, false), 1);
+    const QRect bottom = litBounds(ledGrid(disp.OutputStream(), 0, t.rect(), false));
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_LT(top.bottom(), 32);
+    EXPECT_GT(bottom.top(), 32);
+
+    // Entry effect 202 lays the text out as one line cut into region-wide slices.
+    const QString longPath = file(QStringLiteral("long.hf"), redText(QStringLiteral("Grand opening this weekend")));
+    TestRegion line(NqzRegion::KindHypertext, QRect(0, 0, 32, 24));
+    line.region->AddItem(longPath, NQZITEM::TypeDocument);
+    line.region->GetItem(0)->dispEffect = 0;
+    const int pages = disp.RenderHypertextItem(*line.region, 0, false);
+    line.region->GetItem(0)->dispEffect = 202;
+    const int slices = disp.RenderHypertextItem(*line.region, 0, false);
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(disp.OutputStream().size(), qsizetype(slices) * LedPlanes::pageSize(0, 32, 24, false));
+    EXPECT_NE(slices, pages);
+}
