@@ -2,6 +2,9 @@
 #include "BorderPatternSource.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
+#include "VantileBinding.h"
+#include "VantileBorderSource.h"
+#include "VantileLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -164,4 +167,29 @@ TEST_F(BorderDataTest, aBorderWiderThanTheScreenAllowsFallsBackToPatternZero)
     program->BorderWidth = 9;
     EXPECT_FALSE(BorderData::FitToWidth(*program, source, 2));
     EXPECT_EQ(program->BorderWidth, 9);
+}
+
+TEST(BorderDataLibrary, everyPatternOfTheLibraryGivesTwoWholePlanes)
+{
+    VantileLibrary::Default().SetFolder(QStringLiteral(VANTILE_LIBRARY_DIR));
+    VantileBorderSource library;
+    NqzFile screen;
+    NqzProgram& program = *screen.AddProgram();
+    program.BorderMode = BorderData::PatternBorder;
+    program.magic_purity_color = 3;
+    for (int kind : {BorderPatternSource::KindPurity, BorderPatternSource::KindMotley}) {
+        const int count = GetVantileCount(kind);
+        ASSERT_GT(count, 0);
+        for (int index = 0; index < count; ++index) {
+            program.magic_mode = quint8(kind);
+            program.magic_purity_id = quint8(index);
+            program.magic_motley_id = quint8(index);
+            const std::optional<BorderData::WindowBorder> border = BorderData::ForWindow(program, library);
+            ASSERT_TRUE(border);
+            ASSERT_GT(border->width, 0);
+            ASSERT_GT(border->length, 0);
+            EXPECT_EQ(border->data.size(), 2 * border->width * ((border->length + 7) / 8)) << kind << "/" << index;
+            EXPECT_EQ(BorderData::Build(program, library), border->data);
+        }
+    }
 }
