@@ -46,6 +46,12 @@ struct FieldCase {
     std::vector<QPoint> dark; // background pixels between them
 };
 
+// Keeps the listed test names stable: gtest would otherwise print the raw bytes.
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << "zoom " << c.zoom;
+}
+
 class ScreenWindowField : public ::testing::TestWithParam<FieldCase>
 {
 };
