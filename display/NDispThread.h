@@ -1,0 +1,53 @@
+#pragma once
+
+#include "BorderParams.h"
+#include "PreviewClock.h"
+#include "PreviewParams.h"
+#include "PreviewThread.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DispBuffer;
+
+// The preview's display thread: reads the program header, starts the border
+// player and one region player per region block, and tells the form every
+// time the screen planes have changed, until it is stopped. Then it stops
+// the players and waits for them to end.
+class NDispThread : public PreviewThread
+{
+public:
+    // Called on the display thread; the receiver repaints from the screen
+    // planes on its own thread.
+    using FrameReady = std::function<void()>;
+
+    static constexpr std::chrono::milliseconds PlayerJoinLimit{2000};
+
+    // Clears the screen planes.
+    NDispThread(DispBuffer& screen, PreviewParams params, PreviewClock clock, FrameReady frameReady);
+    ~NDispThread() override;
+
+    // Reports a change of the screen planes since the last pass.
+    int Pass() override;
+
+    const BorderParams& Border() const { return m_border; }
+    int RegionPlayerCount() const;
+    bool HasBorderPlayer() const { return m_borderPlayer != nullptr; }
+
+protected:
+    void Run() override;
+
+private:
+    void StartPlayers();
+    void StopPlayers();
+
+    DispBuffer& m_screen;
+    PreviewParams m_params;
+    PreviewClock m_clock;
+    FrameReady m_frameReady;
+    BorderParams m_border;
+    std::uint64_t m_shown = ~std::uint64_t(0);
+    std::unique_ptr<PreviewThread> m_borderPlayer;
+    std::vector<std::unique_ptr<PreviewThread>> m_regionPlayers;
+};
