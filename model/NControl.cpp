@@ -31,8 +31,14 @@ NControl::NControl(QTreeWidget* tree, NEditorHost& host) : m_tree(tree), m_host(
     NBusyGuard busy(m_host);
     static const char* const names[PanelCount] = {"screen", "program", "text", "hypertext",
                                                   "time", "clock", "countdown", "temperature"};
-    for (int kind = 0; kind < PanelCount; ++kind)
-        m_panels[kind] = new NPendingPanel(QString::fromLatin1(names[kind]));
+    for (int kind = 0; kind < PanelCount; ++kind) {
+        std::unique_ptr<NParamPanel> panel = m_host.CreateParamPanel(PanelKind(kind));
+        if (!panel)
+            panel = std::make_unique<NPendingPanel>(QString::fromLatin1(names[kind]));
+        // Owned from here on; a QPointer, as the hosting window may be torn
+        // down with a panel still in it.
+        m_panels[kind] = panel.release();
+    }
 }
 
 NControl::~NControl()
@@ -43,7 +49,7 @@ NControl::~NControl()
         file.reset();
     }
     m_files.clear();
-    for (QPointer<QWidget>& panel : m_panels)
+    for (QPointer<NParamPanel>& panel : m_panels)
         delete panel.data();
 }
 
@@ -76,20 +82,40 @@ void NControl::SelectNode(QTreeWidgetItem* node)
     m_tree->setCurrentItem(node);
 }
 
-QWidget* NControl::GetPanel(PanelKind kind) const
+NParamPanel* NControl::GetPanel(PanelKind kind) const
 {
     return kind >= 0 && kind < PanelCount ? m_panels[kind].data() : nullptr;
 }
 
 void NControl::HostPanel(PanelKind kind)
 {
-    QWidget* panel = GetPanel(kind);
-    if (auto* pending = qobject_cast<NPendingPanel*>(panel))
-        m_host.SetLanguageRefresh([p = QPointer<NPendingPanel>(pending)] {
-            if (p)
-                p->ReplaceLanguage();
-        });
+    NParamPanel* panel = GetPanel(kind);
+    m_host.SetLanguageRefresh([p = QPointer<NParamPanel>(panel)] {
+        if (p)
+            p->ReplaceLanguage();
+    });
     m_host.SetParamFrame(panel);
+}
+
+void NControl::ForgetInPanels(const NFile& screen)
+{
+    for (const QPointer<NParamPanel>& panel : m_panels)
+        if (panel)
+            panel->Forget(screen);
+}
+
+void NControl::ForgetInPanels(const NProgram& program)
+{
+    for (const QPointer<NParamPanel>& panel : m_panels)
+        if (panel)
+            panel->Forget(program);
+}
+
+void NControl::ForgetInPanels(const NRegion& region)
+{
+    for (const QPointer<NParamPanel>& panel : m_panels)
+        if (panel)
+            panel->Forget(region);
 }
 
 void NControl::NewScreen()

@@ -9,6 +9,7 @@
 
 class NEditorHost;
 class NFile;
+class NParamPanel;
 class NProgram;
 class NRegion;
 class QTreeWidget;
@@ -75,9 +76,14 @@ public:
     QString MakeUniqueFileName() const;
     bool IsNotOpen(const QString& path) const;
 
-    QWidget* GetPanel(PanelKind kind) const;
-    // Hosts `kind`'s panel in the main window, its refresh routine first.
+    NParamPanel* GetPanel(PanelKind kind) const;
+    // Hosts `kind`'s panel in the main window, its refresh routine first. The
+    // caller has loaded the panel with its object.
     void HostPanel(PanelKind kind);
+    // Lets every panel know that the object is about to be destroyed.
+    void ForgetInPanels(const NFile& screen);
+    void ForgetInPanels(const NProgram& program);
+    void ForgetInPanels(const NRegion& region);
 
     NEditorHost& Host() const { return m_host; }
     QTreeWidget* Tree() const { return m_tree; }
@@ -99,5 +105,5 @@ private:
     NEditorHost& m_host;
     std::vector<std::unique_ptr<NFile>> m_files;
     int m_current = -1;
-    std::array<QPointer<QWidget>, PanelCount> m_panels;
+    std::array<QPointer<NParamPanel>, PanelCount> m_panels;
 };

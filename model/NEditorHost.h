@@ -1,8 +1,12 @@
 #pragma once
 
+#include "NControl.h"
+#include "NParamPanel.h"
+
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class BorderPatternSource;
 class NDispData;
@@ -56,4 +60,9 @@ public:
     // and fitting them to the screen. Without one, pattern borders show the
     // plain LED field and keep their width.
     virtual BorderPatternSource* BorderPatterns() { return nullptr; }
+
+    // The parameter panel of `kind`, made once by NControl, which owns it from
+    // then on. Null for a kind this host has no panel for: a stand-in that
+    // says so is shown in its place.
+    virtual std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind /*kind*/) { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "NControl.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
+#include "NParamPanel.h"
 #include "NProgram.h"
 #include "NRegion.h"
 #include "NSetting.h"
@@ -42,6 +43,7 @@ NFile::~NFile()
     if (const FileResult saved = Save(); !saved)
         qCWarning(lcEditor) << "project not written:" << saved.message();
     NBusyGuard busy(m_owner.Host());
+    m_owner.ForgetInPanels(*this);
     if (m_window)
         QObject::disconnect(m_window, &TG_NWindow::onFocus, nullptr, nullptr);
     for (std::unique_ptr<NProgram>& program : m_programs)
@@ -118,6 +120,8 @@ FileResult NFile::SaveAs(const QString& path) const
 
 void NFile::ShowScreenPanel()
 {
+    if (NParamPanel* panel = m_owner.GetPanel(NControl::ScreenPanel))
+        panel->LoadScreen(*this);
     m_owner.HostPanel(NControl::ScreenPanel);
 }
 

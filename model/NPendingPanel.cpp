@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 NPendingPanel::NPendingPanel(const QString& panelName, QWidget* parent)
-    : QWidget(parent), m_panelName(panelName), m_label(new QLabel(this))
+    : NParamPanel(parent), m_panelName(panelName), m_label(new QLabel(this))
 {
     setObjectName(panelName);
     auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "NEditorHost.h"
 #include "NFile.h"
 #include "NPanel.h"
+#include "NParamPanel.h"
 #include "NRegion.h"
 #include "NSnap.h"
 #include "NqzFile.h"
@@ -62,6 +63,7 @@ NProgram::NProgram(NFile& owner, NqzProgram* document) : m_owner(owner), m_doc(d
 NProgram::~NProgram()
 {
     NBusyGuard busy(m_owner.Owner().Host());
+    m_owner.Owner().ForgetInPanels(*this);
     for (std::unique_ptr<NRegion>& region : m_regions)
         region.reset();
     m_regions.clear();
@@ -109,7 +111,10 @@ void NProgram::MoveDown()
 
 void NProgram::Select()
 {
-    m_owner.Owner().HostPanel(NControl::ProgramPanel);
+    NControl& control = m_owner.Owner();
+    if (NParamPanel* panel = control.GetPanel(NControl::ProgramPanel))
+        panel->LoadProgram(*this);
+    control.HostPanel(NControl::ProgramPanel);
     if (TG_NWindow* window = m_owner.Window())
         window->SetProgramPanel(m_areaPanel);
     BindWindowEvents();

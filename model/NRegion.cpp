@@ -7,6 +7,7 @@
 #include "NFile.h"
 #include "NLanguage.h"
 #include "NPanel.h"
+#include "NParamPanel.h"
 #include "NProgram.h"
 #include "NSetting.h"
 #include "NqzFile.h"
@@ -92,6 +93,7 @@ NRegion::NRegion(NProgram& owner, NqzRegion* document) : m_owner(owner), m_doc(d
 
 NRegion::~NRegion()
 {
+    ControlOf(m_owner).ForgetInPanels(*this);
     delete m_control.data();
     m_node.reset();
     // Dropping the document region's handle destroys it.
@@ -185,6 +187,7 @@ void NRegion::SetX(qint64 v)
     if (v + GetWidth() > AreaRight())
         v = AreaRight() - GetWidth();
     v = std::max<qint64>(v, 0);
+    ShowPositionInPanel(0, v);
     const int zoom = GetZoom();
     if (m_control && m_control->x() / zoom != v)
         m_control->move(int(v) * zoom, m_control->y());
@@ -199,6 +202,7 @@ void NRegion::SetY(qint64 v)
     if (v + GetHeight() > AreaBottom())
         v = AreaBottom() - GetHeight();
     v = std::max<qint64>(v, 0);
+    ShowPositionInPanel(1, v);
     const int zoom = GetZoom();
     if (m_control && m_control->y() / zoom != v)
         m_control->move(m_control->x(), int(v) * zoom);
@@ -213,6 +217,7 @@ void NRegion::SetWidth(qint64 v)
     if (GetX() + v > AreaRight())
         v = AreaRight() - GetX();
     v = std::max<qint64>(v, 0);
+    ShowPositionInPanel(2, v);
     const int zoom = GetZoom();
     if (m_control && m_control->width() / zoom != v)
         m_control->resize(int(v) * zoom, m_control->height());
@@ -227,6 +232,7 @@ void NRegion::SetHeight(qint64 v)
     if (GetY() + v > AreaBottom())
         v = AreaBottom() - GetY();
     v = std::max<qint64>(v, 0);
+    ShowPositionInPanel(3, v);
     const int zoom = GetZoom();
     if (m_control && m_control->height() / zoom != v)
         m_control->resize(m_control->width(), int(v) * zoom);
@@ -261,7 +267,13 @@ void NRegion::PlaceControl()
     m_control->setGeometry(GetX() * zoom, GetY() * zoom, GetWidth() * zoom, GetHeight() * zoom);
 }
 
-QWidget* NRegion::GetParamFrame() const
+void NRegion::ShowPositionInPanel(int tag, qint64 value) const
+{
+    if (NParamPanel* panel = GetParamFrame())
+        panel->ShowPosition(*this, tag, value);
+}
+
+NParamPanel* NRegion::GetParamFrame() const
 {
     const std::optional<NControl::PanelKind> panel = PanelOf(GetKind());
     return panel ? ControlOf(m_owner).GetPanel(*panel) : nullptr;
@@ -275,9 +287,11 @@ void NRegion::Select()
     m_owner.SetCurrentRegionIndex(GetIndex());
     if (m_control)
         TG_NWindow::PostPageLabel(m_owner.Owner().Window(), m_control->PageCount(), m_control->CurrentPage());
-    if (const std::optional<NControl::PanelKind> panel = PanelOf(GetKind()))
-        control.HostPanel(*panel);
-    else
+    if (const std::optional<NControl::PanelKind> kind = PanelOf(GetKind())) {
+        if (NParamPanel* panel = control.GetPanel(*kind))
+            panel->LoadRegion(*this);
+        control.HostPanel(*kind);
+    } else
         control.Host().SetParamFrame(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 class NPanel;
+class NParamPanel;
 class NProgram;
 class NqzRegion;
 class QTreeWidgetItem;
@@ -53,7 +54,7 @@ public:
     qint64 AreaRight() const;
     qint64 AreaBottom() const;
 
-    QWidget* GetParamFrame() const;
+    NParamPanel* GetParamFrame() const;
     void Select();
     bool IsCurrent() const;
     int GetIndex() const;
@@ -71,6 +72,7 @@ private:
     void CreateNode(const QString& name);
     void SetDefaultAttributes();
     void PlaceControl();
+    void ShowPositionInPanel(int tag, qint64 value) const;
 
     NProgram& m_owner;
     NqzRegion* m_doc; // owned through the program document's list
