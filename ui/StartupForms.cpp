@@ -49,7 +49,7 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(NCommSettingForm, *main);
     create(NTableForm, *main);
     create(NAboutForm, *main, main->Language());
-    create(NPreviewForm, *main);
+    create(NPreviewForm, *main, main->Language());
     create(MultipeSendForm, *main);
     create(IPSettingForm, *main);
     create(TestForm, *main);

@@ -166,6 +166,8 @@ public slots:
     void OLhelpClick();
     void statusBarPanelClick(int panel);
     void statusBarPanelDblClick(int panel);
+    // Preview
+    void preveiwBtnClick();
     // Send, export, preview and device commands of later work.
     void NotAvailableClick();
 

@@ -71,9 +71,10 @@ void TMainForm::ConnectCommands()
     // own dialogs; until then they say so.
     for (QAction* a : {fExportQZS, sParamRead, oSendProj, oMultipeSend, oClearData, oExportToUDisk, oIPSetting,
                        oTimeSetting, oLumiSetting, oTimingSetting, oScreenTest, oUpdateFirmware, DigitalN, sendProj,
-                       exportFile, adjustTime, searchButton, digitalButton, dockSearchButton, preveiwBtn, pfSendFile,
+                       exportFile, adjustTime, searchButton, digitalButton, dockSearchButton, pfSendFile,
                        ClearItemsBtn, SendProgMn, prSend})
         connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
+    connect(preveiwBtn, &QAction::triggered, this, &TMainForm::preveiwBtnClick);
 
     connect(&CommShow, &QTimer::timeout, this, &TMainForm::CommShowTimer);
     connect(&advert, &QTimer::timeout, this, &TMainForm::advertTimer);

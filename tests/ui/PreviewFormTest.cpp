@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+
+#include "DispBuffer.h"
+#include "NLanguage.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
+#include "TNPreviewForm.h"
+#include "TempAppFolder.h"
+
+namespace {
+
+// A language whose "Preview" text the caption must show.
+struct PreviewLanguage
+{
+    TempAppFolder home;
+    std::unique_ptr<NLanguage> language;
+
+    PreviewLanguage()
+    {
+        QDir(home.path()).mkpath("language");
+        QFile f(home.path() + "/language/English.dll");
+        f.open(QIODevice::WriteOnly);
+        f.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <Item name=\"Preview\">Play preview</Item>\n"
+                "</root>\n");
+        f.close();
+        language = std::make_unique<NLanguage>(NLanguage::English);
+    }
+};
+
+// One bit per LED, most significant first, for a region at column x.
+QByteArray planeOf(std::initializer_list<const char*> rows, int x)
+{
+    QByteArray out;
+    for (const char* row : rows) {
+        const int width = int(qstrlen(row));
+        const int bytes = ((x % 8) + width + 7) / 8;
+        QByteArray line(bytes, '\0');
+        for (int c = 0; c < width; ++c)
+            if (row[c] == '#')
+                line[(x % 8 + c) / 8] = char(line[(x % 8 + c) / 8] | (0x80 >> ((x % 8 + c) % 8)));
+        out += line;
+    }
+    return out;
+}
+
+// A single-colour 16 x 8 screen whose one text region at (2, 3) lights two
+// LEDs and dwells for four minutes.
+PreviewParams oneRegion(int zoom)
+{
+    NqzFile screen;
+    screen.type = 1;
+    NqzProgram* program = screen.AddProgram();
+    program->BorderMode = 0;
+    NqzRegion* region = program->AddRegion(NqzRegion::KindText);
+    region->RegionX = 2;
+    region->RegionY = 3;
+    region->RegionW = 8;
+    region->RegionH = 2;
+    region->DispEffect = 49;
+    region->ClearEffect = 201;
+    region->DwellTime = 240;
+    region->regionData = planeOf({"#.......", ".......#"}, 2);
+    PreviewParams params;
+    params.zoom = zoom;
+    params.width = 16;
+    params.height = 8;
+    program->WriteBlock(params.programBlock, 0);
+    return params;
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 3000)
+        QTest::qWait(10);
+    return done();
+}
+
+QColor pixelAt(QWidget* box, int x, int y)
+{
+    return box->grab().toImage().pixelColor(x, y);
+}
+
+} // namespace
+
+TEST(PreviewForm, showsLitLedsAtTheZoomAndStopsOnClose)
+{
+    PreviewLanguage lang;
+    TNPreviewForm form(nullptr, *lang.language);
+    form.Start(oneRegion(3));
+    EXPECT_EQ(form.DispBox->size(), QSize(49, 25));
+    EXPECT_EQ(form.DispBox->pos(), QPoint(5, 5));
+    EXPECT_EQ(form.Panel->size(), QSize(59, 35));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.windowTitle(), "Play preview");
+
+    // LED (2, 3) covers pixels 7-8 of rows 10-11 at zoom 3; LED (9, 4)
+    // pixels 28-29 of rows 13-14.
+    const QColor red(255, 0, 0);
+    EXPECT_TRUE(waitFor([&] { return pixelAt(form.DispBox, 7, 10) == red; }));
+    EXPECT_EQ(pixelAt(form.DispBox, 8, 11), red);
+    EXPECT_EQ(pixelAt(form.DispBox, 29, 14), red);
+    EXPECT_EQ(pixelAt(form.DispBox, 9, 10), QColor(Qt::black)); // the separator column
+    EXPECT_EQ(pixelAt(form.DispBox, 4, 10), QColor(0x33, 0x33, 0x33)); // an unlit LED
+    EXPECT_EQ(pixelAt(form.DispBox, 0, 0), QColor(Qt::black));
+
+    // Closing during the four-minute dwell ends the threads at once.
+    QElapsedTimer timer;
+    timer.start();
+    form.close();
+    EXPECT_FALSE(form.IsPlaying());
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(PreviewForm, isReusedAndEscapeStopsItToo)
+{
+    PreviewLanguage lang;
+    TNPreviewForm form(nullptr, *lang.language);
+    form.Start(oneRegion(1));
+    EXPECT_EQ(form.DispBox->size(), QSize(16, 8));
+    // Starting again replaces the running preview.
+    form.Start(oneRegion(2));
+    EXPECT_EQ(form.DispBox->size(), QSize(33, 17));
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(waitFor([&] { return form.Buffer()->RedAt(2, 3); }));
+        QTest::keyClick(&form, Qt::Key_Escape);
+    });
+    form.exec();
+    EXPECT_FALSE(form.IsPlaying());
+    // Zoom 2: LED (2, 3) is pixel (5, 7).
+    EXPECT_EQ(pixelAt(form.DispBox, 5, 7), QColor(255, 0, 0));
+}
