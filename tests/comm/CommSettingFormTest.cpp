@@ -1,0 +1,241 @@
+#include "DeviceFormFixture.h"
+#include "NSetting.h"
+#include "TNCommSettingForm.h"
+#include "TSearchform.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr QRgb Green = qRgb(0, 0x80, 0);
+
+class CommSettingForm : public DeviceFormTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceFormTest::SetUp();
+        settings.language = NLanguage::English;
+    }
+
+    std::unique_ptr<TNCommSettingForm> makeForm(NqzFile* current)
+    {
+        auto form = std::make_unique<TNCommSettingForm>(nullptr, *box, settings, language.get(),
+                                                        [current] { return current; });
+        form->UpdateCommStatus = [this] { ++statusUpdates; };
+        return form;
+    }
+
+    NSetting settings;
+    int statusUpdates = 0;
+};
+
+} // namespace
+
+TEST_F(CommSettingForm, openingUsesTheChosenPortAndTheShownRateAndKeepsThem)
+{
+    controller->setBaudrate(38400);
+    box->SetBaudrate(38400);
+    auto form = makeForm(nullptr);
+    form->show();
+    EXPECT_EQ(form->CommPort->currentText(), controller->portName()); // the only port is always chosen
+    EXPECT_EQ(form->Baudrate->text(), "38400");
+    EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
+    EXPECT_EQ(form->CommActive->text(), T("Open"));
+
+    QTest::mouseClick(form->CommActive, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, 3000));
+    EXPECT_EQ(form->CommActive->property("Tag").toInt(), 1);
+    EXPECT_EQ(form->CommActive->text(), T("Close"));
+    EXPECT_EQ(settings.CommPort, controller->portName());
+    EXPECT_EQ(settings.Baudrate, 38400);
+
+    box->TestScreen('1'); // heard only at the controller's own rate
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->heardFrames().size() == 1; }, 3000));
+
+    QTest::mouseClick(form->CommActive, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
+}
+
+TEST_F(CommSettingForm, choosingAnotherPortClosesTheOpenOne)
+{
+    FakeSerialController second(57600);
+    makeBox({controller->portName(), second.portName()});
+    settings.CommPort = second.portName();
+    auto form = makeForm(nullptr);
+    EXPECT_EQ(form->CommPort->currentText(), second.portName()); // the stored port is chosen
+    form->show();
+    ASSERT_TRUE(openPort());
+    QTest::mouseClick(form->CommActive, Qt::LeftButton); // open: close it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    ASSERT_TRUE(openPort());
+
+    form->CommPort->setFocus();
+    QTest::keyClick(form->CommPort, Qt::Key_Up);
+    EXPECT_EQ(form->CommPort->currentText(), controller->portName());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
+}
+
+TEST_F(CommSettingForm, detectionOpensTheClosedPortAndReportsTheRateThatAnswered)
+{
+    controller->setBaudrate(19200);
+    auto form = makeForm(nullptr);
+    form->show();
+    ASSERT_FALSE(box->IsOpen());
+    QTest::mouseClick(form->Detection, Qt::LeftButton);
+    EXPECT_TRUE(form->Detecting());
+    EXPECT_EQ(form->Detection->text(), T("Detecting"));
+    EXPECT_EQ(form->Detection->palette().color(QPalette::ButtonText).rgb(), qRgb(255, 0, 0));
+    QTest::mouseClick(form->Detection, Qt::LeftButton); // ignored while detecting
+
+    ASSERT_TRUE(waitForLabel(form->feedback, " >>> " + T("DetectSuccess"), 6000)) << form->feedback->text().toStdString();
+    EXPECT_EQ(labelColour(form->feedback), Green);
+    EXPECT_FALSE(form->Detecting());
+    EXPECT_EQ(form->Detection->text(), T("Detect"));
+    EXPECT_EQ(form->Detection->palette().color(QPalette::ButtonText).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(form->Baudrate->text(), "19200");
+    EXPECT_EQ(settings.Baudrate, 19200);
+    EXPECT_TRUE(box->IsOpen());
+    QTest::qWait(1200);
+    EXPECT_EQ(controller->frames().size(), 4u); // 115200, 57600, 38400, 19200 and no second run
+    EXPECT_TRUE(mainTexts.isEmpty());
+}
+
+TEST_F(CommSettingForm, failedDetectionFreesTheButton)
+{
+    controller->setSilent(true);
+    box->SetDetectInterval(100);
+    box->SetReplyTimeout(300);
+    auto form = makeForm(nullptr);
+    form->show();
+    QTest::mouseClick(form->Detection, Qt::LeftButton);
+    ASSERT_TRUE(waitForLabel(form->feedback, " >>> " + T("DetectFail"), 6000));
+    EXPECT_FALSE(form->Detecting());
+    EXPECT_EQ(form->Detection->text(), T("Detect"));
+    EXPECT_EQ(labelColour(form->feedback), qRgb(255, 0, 0));
+}
+
+TEST_F(CommSettingForm, showingAgainInTheSameLanguageKeepsWhatWasLeft)
+{
+    auto form = makeForm(nullptr);
+    form->show();
+    EXPECT_EQ(form->packetSize->value(), 1020);
+    form->packetSize->setValue(512);
+    QTest::mouseClick(form->alterBaudrate, Qt::LeftButton);
+    EXPECT_TRUE(form->baudrateGroup->isVisible());
+    form->reject();
+    EXPECT_EQ(settings.PacketSize, 512);
+    EXPECT_EQ(statusUpdates, 1);
+
+    box->SetBaudrate(9600);
+    settings.PacketSize = 256;
+    form->show();
+    EXPECT_FALSE(form->baudrateGroup->isVisible()); // hidden at every showing
+    EXPECT_EQ(form->Baudrate->text(), "57600");
+    EXPECT_EQ(form->packetSize->value(), 512);
+    form->reject();
+
+    settings.PacketSize = 256;
+    settings.language = NLanguage::Polish; // a new language shows everything afresh
+    form->show();
+    EXPECT_EQ(form->Baudrate->text(), "9600");
+    EXPECT_EQ(form->packetSize->value(), 256);
+}
+
+TEST_F(CommSettingForm, dialogTakesTheBoxReportsOnlyWhileShown)
+{
+    auto form = makeForm(nullptr);
+    form->show();
+    box->Report("while shown", WinColor(WinColor::Info));
+    EXPECT_TRUE(form->feedback->text().endsWith(" >>> while shown"));
+    EXPECT_EQ(labelColour(form->feedback), qRgb(0xFF, 0x66, 0));
+    form->reject();
+    box->Report("after", WinColor(WinColor::Info));
+    EXPECT_EQ(mainTexts, QStringList{"after"});
+}
+
+TEST_F(CommSettingForm, pageFollowsTheScreensModelAndModeButtonsWriteTheDocument)
+{
+    struct Case {
+        NqzFile* current;
+        quint32 type;
+        bool networkPage;
+    };
+    for (const Case& c : {Case{nullptr, 0, false}, Case{&screen, SerialModel, false}, Case{&screen, NetworkModel, true}}) {
+        screen.type = c.type;
+        auto form = makeForm(c.current);
+        form->show();
+        EXPECT_EQ(form->outerPages->currentWidget() == form->networkPage, c.networkPage) << c.type;
+        form->reject();
+    }
+
+    screen.type = NetworkModel;
+    screen.ethernet.mode = NETHERNETTYPE::ModeAddressed;
+    screen.ethernet.hostAddr = "10.1.2.3";
+    auto form = makeForm(&screen);
+    form->show();
+    EXPECT_TRUE(form->CustomizeBox->isChecked());
+    EXPECT_EQ(form->netPages->currentIndex(), 1);
+    EXPECT_EQ(form->HostAddr->text(), "10.1.2.3");
+    QTest::mouseClick(form->simplifyBox, Qt::LeftButton);
+    EXPECT_EQ(screen.ethernet.mode, NETHERNETTYPE::ModeBroadcast);
+    EXPECT_EQ(form->netPages->currentIndex(), 0);
+    QTest::mouseClick(form->CustomizeBox, Qt::LeftButton);
+    EXPECT_EQ(screen.ethernet.mode, NETHERNETTYPE::ModeAddressed);
+}
+
+TEST_F(CommSettingForm, ethernetButtonOpensTheGivenDialogOnTheScreensSetting)
+{
+    screen.type = NetworkModel;
+    screen.ethernet.mode = NETHERNETTYPE::ModeAddressed;
+    auto form = makeForm(&screen);
+    form->EthSettingDialog = [](NETHERNETTYPE& ethernet) { ethernet.hostAddr = "10.9.9.9"; };
+    form->show();
+    QTest::mouseClick(form->EthSetting, Qt::LeftButton);
+    EXPECT_EQ(form->HostAddr->text(), "10.9.9.9");
+    box->Report("again", WinColor(WinColor::Info)); // the sink is back on the dialog
+    EXPECT_TRUE(form->feedback->text().endsWith(" >>> again"));
+}
+
+// The port list is the box's: pseudo-terminals are never listed by the system.
+TEST_F(CommSettingForm, searchDetectsOnEveryPortInTurnAndListsTheControllersFound)
+{
+    const QString missing = "/dev/velmora-no-such-port";
+    makeBox({controller->portName(), missing});
+    box->SetDetectInterval(200);
+    TSearchform search(nullptr, *box, language.get());
+    int updates = 0;
+    search.UpdateCommStatus = [&updates] { ++updates; };
+    search.SetSearchInterval(1500);
+    search.show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(search.SearchCard, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Searching(); }, 6000));
+    EXPECT_GE(clock.elapsed(), 3000 - 50);
+    EXPECT_EQ(search.Found(), QStringList{controller->portName() + "  57600"});
+    EXPECT_TRUE(search.cardInfo->text().contains(controller->portName()));
+    EXPECT_EQ(box->GetPortName(), missing); // left on the last port of the list
+    EXPECT_TRUE(mainTexts.isEmpty());       // the search keeps the detection's texts
+    search.reject();
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(CommSettingForm, searchWithoutPortsDoesNothing)
+{
+    makeBox({});
+    TSearchform search(nullptr, *box, language.get());
+    search.show();
+    QTest::mouseClick(search.SearchCard, Qt::LeftButton);
+    EXPECT_FALSE(search.Searching());
+    EXPECT_TRUE(search.Found().isEmpty());
+}
