@@ -10,6 +10,7 @@ namespace {
 
 constexpr quint8 Text = quint8(NqzRegion::KindText);
 constexpr quint8 Hypertext = quint8(NqzRegion::KindHypertext);
+constexpr quint8 Time = quint8(NqzRegion::KindTime);
 constexpr quint8 Clock = quint8(NqzRegion::KindClock);
 constexpr quint8 Countdown = quint8(NqzRegion::KindCountdown);
 constexpr quint8 Temperature = quint8(NqzRegion::KindTemperature);
@@ -42,10 +43,7 @@ NRegionThread::NRegionThread(DispBuffer& screen, const RegionBlockInfo& block, b
         if (m_entry == Backwards)
             m_readPos = LastPage();
     }
-    if (m_kind == Clock || m_kind == Countdown || m_kind == Temperature) {
-        m_readPos = RegionData::HeaderSize;
-        LoadNextPage();
-    }
+    SetUpLive();
 }
 
 NRegionThread::~NRegionThread()
@@ -72,10 +70,24 @@ int NRegionThread::Pass()
     case Text:
     case Hypertext:
         return PageCyclePass();
+    case Time:
+        DrawTime();
+        CopyToScreen();
+        return 0;
     case Clock:
+        m_planes.CopyPageToWork();
+        for (int hand = 0; hand < 3; ++hand)
+            DrawHand(hand);
+        CopyToScreen();
+        return 0;
     case Countdown:
+        m_planes.CopyPageToWork();
+        DrawCountdown();
+        CopyToScreen();
+        return 0;
     case Temperature:
         m_planes.CopyPageToWork();
+        DrawTemperature();
         CopyToScreen();
         return 0;
     default:
