@@ -27,24 +27,23 @@ PlanePair PairOf(int i)
              : PlanePair{RegionPlanes::WorkRed, RegionPlanes::PageRed};
 }
 
-// Squeezes the page's rows, visited in `order`, into `n` work rows from
-// `target` on in direction `towards`, evenly spread.
-void Resample(RegionPlanes& p, const std::vector<int>& order, int n, int target, int towards)
+// Squeezes the page's h rows, visited from `firstRow` in steps of
+// `rowStep`, into `n` work rows from `target` on in direction `towards`,
+// evenly spread.
+void Resample(RegionPlanes& p, int firstRow, int rowStep, int n, int target, int towards)
 {
     const int h = p.Height();
     n = std::clamp(n, 1, h);
     int t = n;
     int copied = 0;
-    for (const int row : order) {
-        if (copied == n)
-            break;
+    for (int i = 0, row = firstRow; i < h && copied < n; ++i, row += rowStep) {
         if (t < h) {
             t += n;
             continue;
         }
         if (target >= 0 && target < h)
-            for (int i = 0; i < PlaneCount(p); ++i)
-                RegionPlanes::CopyBits(p.Row(PairOf(i).work, target), p.Row(PairOf(i).page, row), p.FirstBit(),
+            for (int k = 0; k < PlaneCount(p); ++k)
+                RegionPlanes::CopyBits(p.Row(PairOf(k).work, target), p.Row(PairOf(k).page, row), p.FirstBit(),
                                        p.LastBit());
         target += towards;
         ++copied;
@@ -52,20 +51,9 @@ void Resample(RegionPlanes& p, const std::vector<int>& order, int n, int target,
     }
 }
 
-std::vector<int> RowsDown(int h)
-{
-    std::vector<int> rows(std::size_t(qMax(0, h)));
-    for (int r = 0; r < h; ++r)
-        rows[std::size_t(r)] = r;
-    return rows;
-}
-
-std::vector<int> RowsUp(int h)
-{
-    std::vector<int> rows = RowsDown(h);
-    std::reverse(rows.begin(), rows.end());
-    return rows;
-}
+// Page rows top down, or bottom up (the page upside down).
+void ResampleDown(RegionPlanes& p, int n, int target) { Resample(p, 0, 1, n, target, 1); }
+void ResampleUpsideDown(RegionPlanes& p, int n, int target) { Resample(p, p.Height() - 1, -1, n, target, 1); }
 
 void ClearRow(RegionPlanes& p, RegionPlanes::Plane plane, int row)
 {
@@ -207,21 +195,21 @@ void EffectEngine::Stretch(RegionPlanes& p, quint8 code, int s)
     const int evenLess = odd ? 0 : 1;
     switch (code) {
     case 36: // from the top
-        Resample(p, RowsDown(h), s + 1, 0, 1);
+        ResampleDown(p, s + 1, 0);
         break;
-    case 37: // from the bottom
-        Resample(p, RowsUp(h), s + 1, h - 1, -1);
+    case 37: // from the bottom: page rows bottom up into rows from h - 1 up
+        Resample(p, h - 1, -1, s + 1, h - 1, -1);
         break;
     case 38: // from the middle
-        Resample(p, RowsDown(h), 2 * s + 1 + evenLess, h / 2 - s - evenLess, 1);
+        ResampleDown(p, 2 * s + 1 + evenLess, h / 2 - s - evenLess);
         break;
     case 39: { // turning over
         const int q = HalfUp(h);
         if (s < q) {
-            Resample(p, RowsUp(h), 2 * s + 2 - odd, h / 2 - s - evenLess, 1);
+            ResampleUpsideDown(p, 2 * s + 2 - odd, h / 2 - s - evenLess);
         } else if (s < h + odd) {
             const int d = s - h / 2 - odd;
-            Resample(p, RowsUp(h), h - 2 * d, d, 1);
+            ResampleUpsideDown(p, h - 2 * d, d);
             if (s > q) {
                 for (int i = 0; i < PlaneCount(p); ++i) {
                     if (h - d < h)
@@ -231,7 +219,7 @@ void EffectEngine::Stretch(RegionPlanes& p, quint8 code, int s)
                 }
             }
         } else {
-            Resample(p, RowsDown(h), 2 * s + 2 - 3 * odd - 2 * h, h + h / 2 + 2 * odd - s - 1, 1);
+            ResampleDown(p, 2 * s + 2 - 3 * odd - 2 * h, h + h / 2 + 2 * odd - s - 1);
         }
         break;
     }

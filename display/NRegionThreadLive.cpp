@@ -153,9 +153,10 @@ NRegionThread::TimeLayout NRegionThread::ComputeTimeLayout(const QByteArray& hea
     t.date.style = r.u8();
     t.week.style = r.u8();
     t.time.style = r.u8();
-    t.date.colour = dualColor ? r.u8() : (r.u8(), 0);
-    t.week.colour = dualColor ? r.u8() : (r.u8(), 0);
-    t.time.colour = dualColor ? r.u8() : (r.u8(), 0);
+    for (TimePart* part : {&t.date, &t.week, &t.time}) {
+        const int colour = r.u8();
+        part->colour = dualColor ? colour : 0;
+    }
     const bool replace = r.u8() != 0;
 
     const PreviewFont::Cells cells = PreviewFont::CellsOf(t.size);

@@ -49,7 +49,6 @@ TNPreviewForm::TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewC
     black.setColor(QPalette::Window, Qt::black);
     Panel->setPalette(black);
     DispBox = new DispBoxWidget(Panel, [this](QPainter& painter) {
-        m_repaintPending = false;
         if (m_buffer)
             painter.drawImage(0, 0, m_buffer->Snapshot(m_params.zoom));
         else
@@ -76,12 +75,18 @@ void TNPreviewForm::Start(const PreviewParams& params)
     m_display->Start();
 }
 
-// Called on the display thread: asks for one repaint at a time.
+// Called on the display thread: keeps at most one repaint request queued.
 void TNPreviewForm::FrameReady()
 {
     if (m_repaintPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(DispBox, [box = DispBox] { box->update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        DispBox,
+        [this] {
+            m_repaintPending = false;
+            DispBox->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TNPreviewForm::showEvent(QShowEvent* event)
