@@ -109,7 +109,8 @@ void TNPreviewForm::FormClose()
     if (!m_display->JoinFor(StopLimit))
         qCWarning(lcPreview) << "the preview's display thread did not end in time; waiting for it";
     m_display.reset();
-    m_repaintPending = false;
+    // The screen planes stay for painting; the block is no longer read.
+    m_params.programBlock = QByteArray();
 }
 
 void TNPreviewForm::done(int result)

@@ -156,6 +156,17 @@ TEST(EffectEngine, lineSweepsChangeOnlyTheirLine)
     setPage(fan, fullPage(5, 4));
     EffectEngine::EffectStep(fan, 112, 0, 112);
     EXPECT_EQ(gridOf(fan), (PlaneGrid{"..R..", "..R..", "..R..", "..R.."}));
+    // The turning bar: upright at its first step, then tilting clockwise;
+    // counter-clockwise it starts upright from the other end.
+    EXPECT_EQ(afterSteps(19, fullPage(5, 4), 0), (PlaneGrid{"..R..", "..R..", "..R..", "..R.."}));
+    RegionPlanes bar(0, 5, 4, false);
+    setPage(bar, fullPage(5, 4));
+    EffectEngine::EffectStep(bar, 19, 1, 19);
+    EXPECT_EQ(gridOf(bar), (PlaneGrid{"...R.", "..R..", ".RR..", ".R..."}));
+    RegionPlanes back(0, 5, 4, false);
+    setPage(back, fullPage(5, 4));
+    EffectEngine::EffectStep(back, 20, 0, 20);
+    EXPECT_EQ(gridOf(back), (PlaneGrid{"..R..", "..R..", "..R..", "..R.."}));
 }
 
 TEST(EffectEngine, completedEffectsShowThePage)
