@@ -60,6 +60,7 @@ public:
     NDispData& Renderer() override { return *m_renderer; }
     bool ExecScreenSettings(NFile& file) override;
     void AddScreenWindow(TG_NWindow& window) override;
+    std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override;
 
     NControl* Control() const { return m_control.get(); }
     NCommBox* CommBox() const { return m_commBox.get(); }

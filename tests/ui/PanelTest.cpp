@@ -1,0 +1,687 @@
+// The parameter panels of the screen, programs and text regions, driven
+// through the editor objects with real clicks and key presses.
+
+#include "AnsiCodec.h"
+#include "AppFixture.h"
+#include "NControl.h"
+#include "NDispData.h"
+#include "NEditorHost.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NPanel.h"
+#include "NProgram.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
+#include "RichTextFormat.h"
+#include "RichTextReport.h"
+#include "TG_NWindow.h"
+#include "TMainForm.h"
+#include "TNProgParams.h"
+#include "TNScreenParams.h"
+#include "TNTextParams.h"
+#include "TempAppFolder.h"
+#include "VantileBinding.h"
+#include "VantileLibrary.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextTable>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString LanguageFile(NLanguage::NLangType type)
+{
+    return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
+}
+
+// The main window as the panels and editor objects see it, with the real
+// language files and the real panels, hosted in a bottom area of its own.
+class PanelHost : public NEditorHost
+{
+public:
+    PanelHost() : renderer(report)
+    {
+        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
+        settings->language = NLanguage::English;
+        language = std::make_unique<NLanguage>(NLanguage::English);
+        language->LoadFile(LanguageFile(NLanguage::English));
+        area.resize(1200, 500);
+        area.show();
+        bottom.resize(1100, 220);
+        new QVBoxLayout(&bottom);
+        bottom.show();
+    }
+
+    void ShowTip(const QString& text) override { tips.append(text); }
+    void SetParamFrame(QWidget* frame) override
+    {
+        if (frame == hosted)
+            return;
+        if (hosted) {
+            hosted->hide();
+            hosted->setParent(nullptr);
+        }
+        hosted = frame;
+        if (!frame)
+            return;
+        frame->setParent(&bottom);
+        bottom.layout()->addWidget(frame);
+        frame->show();
+        if (refresh)
+            refresh();
+    }
+    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
+    bool Busy() const override { return busy; }
+    void SetBusy(bool value) override { busy = value; }
+    NSetting& Settings() override { return *settings; }
+    const NLanguage& Language() const override { return *language; }
+    NDispData& Renderer() override { return renderer; }
+    bool ExecScreenSettings(NFile& file) override
+    {
+        if (editScreen)
+            editScreen(file);
+        return true;
+    }
+    void AddScreenWindow(TG_NWindow& window) override
+    {
+        area.addSubWindow(&window);
+        window.show();
+    }
+    std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override
+    {
+        switch (kind) {
+        case NControl::ScreenPanel: return std::make_unique<TNScreenParams>(*this);
+        case NControl::ProgramPanel: return std::make_unique<TNProgParams>(*this);
+        case NControl::TextPanel: return std::make_unique<TNTextParams>(*this);
+        default: return nullptr;
+        }
+    }
+
+    // Switches to `type` as the main window does, then re-translates.
+    void SwitchLanguage(NLanguage::NLangType type)
+    {
+        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
+        settings->language = type;
+        if (refresh)
+            refresh();
+    }
+
+    TempAppFolder home;
+    std::unique_ptr<NSetting> settings;
+    std::unique_ptr<NLanguage> language;
+    RichTextReport report;
+    NDispData renderer;
+    QMdiArea area;
+    QWidget bottom;
+    QWidget* hosted = nullptr;
+    std::function<void()> refresh;
+    std::function<void(NFile&)> editScreen;
+    QStringList tips;
+    bool busy = false;
+};
+
+// A real click on entry `index` of a combo box's drop-down list.
+void Choose(QComboBox* box, int index)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = view->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::qWait(1);
+}
+
+void ChooseCode(QComboBox* box, int code)
+{
+    Choose(box, box->findData(code));
+}
+
+// Replaces an edit's text by typing, as the user does.
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+class PanelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VantileLibrary::Default().SetFolder(QStringLiteral(VANTILE_LIBRARY_DIR));
+        control = std::make_unique<NControl>(&tree, host);
+    }
+    void TearDown() override { control.reset(); }
+
+    NFile* NewScreen(int width = 128, int height = 32, bool dual = false, quint32 model = 1)
+    {
+        host.editScreen = [=](NFile& file) {
+            NqzFile& doc = file.Document();
+            doc.type = model;
+            doc.color = dual;
+            doc.SetHeight(quint32(height));
+            doc.SetWidth(quint32(width));
+        };
+        control->NewScreen();
+        return control->GetCurrentFile();
+    }
+    NRegion* NewTextRegion(int width = 128, int height = 32)
+    {
+        NewScreen(width, height);
+        control->AddProgram();
+        control->AddRegion(NRegion::Text);
+        return control->GetCurrentRegion();
+    }
+
+    TNTextParams* Text() const { return static_cast<TNTextParams*>(control->GetPanel(NControl::TextPanel)); }
+    TNProgParams* Prog() const { return static_cast<TNProgParams*>(control->GetPanel(NControl::ProgramPanel)); }
+    TNScreenParams* Screen() const
+    {
+        return static_cast<TNScreenParams*>(control->GetPanel(NControl::ScreenPanel));
+    }
+
+    // Types into the text panel's editor.
+    void Type(const QString& text)
+    {
+        Text()->rve->setFocus();
+        QTest::keyClicks(Text()->rve, text);
+    }
+    QString StoredText(const NRegion& region) const
+    {
+        RichTextFormat::ReadResult read = RichTextFormat::read(region.Document().content);
+        return read.ok() ? read.document->toPlainText() : QStringLiteral("<unreadable>");
+    }
+
+    PanelHost host;
+    RecordingMessages messages;
+    QTreeWidget tree;
+    std::unique_ptr<NControl> control;
+};
+
+// --- text panel ---
+
+TEST_F(PanelFixture, typingWritesContentPlainTextAndRenderedPages)
+{
+    NRegion* region = NewTextRegion();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(host.hosted, Text());
+    EXPECT_EQ(Text()->Region(), region);
+    const QByteArray emptyPages = region->Control()->Pages();
+
+    Type(QStringLiteral("AB"));
+    QTest::keyClick(Text()->rve, Qt::Key_Return);
+    Type(QStringLiteral("C"));
+
+    const NqzRegion& doc = region->Document();
+    EXPECT_EQ(StoredText(*region), QStringLiteral("AB\nC"));
+    EXPECT_EQ(doc.plainText, QByteArray("AB\r\nC"));
+    EXPECT_GE(region->Control()->PageCount(), 1);
+    EXPECT_NE(region->Control()->Pages(), emptyPages) << "the region was rendered again";
+}
+
+TEST_F(PanelFixture, plainTextIsWrittenInTheAnsiCodePage)
+{
+    NRegion* region = NewTextRegion();
+    // QTest types only ASCII: the key press of a letter with an accent is
+    // sent as the keyboard would send it.
+    Text()->rve->setFocus();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("é"));
+    QApplication::sendEvent(Text()->rve, &press);
+    Type(QStringLiteral("A"));
+    EXPECT_EQ(region->Document().plainText, AnsiCodec::system().encode(QStringLiteral("éA")));
+}
+
+TEST_F(PanelFixture, loadingATextRegionCentresItVertically)
+{
+    NRegion* region = NewTextRegion();
+    control->AddRegion(NRegion::Text);
+    region->Document().VAlign = 0;
+    control->SelectRegion(0, 0, 0);
+    EXPECT_EQ(region->Document().VAlign, 2u);
+}
+
+TEST_F(PanelFixture, singleLineEffectJoinsPlainParagraphsWithoutAsking)
+{
+    NRegion* region = NewTextRegion();
+    Type(QStringLiteral("AB"));
+    QTest::keyClick(Text()->rve, Qt::Key_Return);
+    Type(QStringLiteral("CD"));
+    const QByteArray plainBefore = region->Document().plainText;
+
+    ChooseCode(Text()->DispEffects, 102);
+
+    EXPECT_TRUE(messages.boxes.isEmpty()) << "two lines of text ask nothing";
+    EXPECT_EQ(region->Document().DispEffect, 102u);
+    EXPECT_EQ(StoredText(*region), QStringLiteral("ABCD"));
+    EXPECT_EQ(region->Document().plainText, plainBefore) << "only an edit in the editor writes the plain text";
+    EXPECT_FALSE(Text()->AcceptsLineBreaks());
+    EXPECT_FALSE(Text()->ClearEffects->isEnabled());
+
+    // Return no longer breaks the line; typing goes on in the one line.
+    QTest::keyClick(Text()->rve, Qt::Key_Return);
+    Type(QStringLiteral("E"));
+    EXPECT_EQ(StoredText(*region), QStringLiteral("ABCDE"));
+    EXPECT_EQ(region->Document().plainText, QByteArray("ABCDE"));
+}
+
+TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEverything)
+{
+    NRegion* region = NewTextRegion();
+    Type(QStringLiteral("AB"));
+    Text()->rve->textCursor().insertTable(1, 2);
+    const QByteArray content = region->Document().content;
+    ASSERT_FALSE(content.isEmpty());
+    messages.answers = {false};
+
+    ChooseCode(Text()->DispEffects, 203);
+
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].question);
+    EXPECT_EQ(messages.boxes[0].text, host.language->GetParam(QStringLiteral("ContentContainMultiLines")));
+    EXPECT_EQ(Text()->DispEffects->currentData().toUInt(), region->Document().DispEffect);
+    EXPECT_NE(region->Document().DispEffect, 203u);
+    EXPECT_EQ(region->Document().content, content);
+    EXPECT_TRUE(Text()->AcceptsLineBreaks());
+
+    // OK drops the table and joins the text.
+    messages.answers = {true};
+    ChooseCode(Text()->DispEffects, 203);
+    EXPECT_EQ(region->Document().DispEffect, 203u);
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.document->rootFrame()->childFrames().size(), 0);
+}
+
+TEST_F(PanelFixture, effectsWithoutClearEffectDisableTheClearList)
+{
+    NRegion* region = NewTextRegion();
+    ChooseCode(Text()->DispEffects, 204);
+    EXPECT_EQ(region->Document().DispEffect, 204u);
+    EXPECT_FALSE(Text()->ClearEffects->isEnabled());
+    EXPECT_FALSE(Text()->ClearSpeed->isEnabled());
+    EXPECT_TRUE(Text()->AcceptsLineBreaks());
+
+    ChooseCode(Text()->DispEffects, 48);
+    EXPECT_TRUE(Text()->ClearEffects->isEnabled());
+    EXPECT_TRUE(Text()->ClearSpeed->isEnabled());
+
+    Choose(Text()->ClearEffects, 2);
+    EXPECT_EQ(region->Document().ClearEffect, Text()->ClearEffects->itemData(2).toUInt());
+}
+
+TEST_F(PanelFixture, effectZeroWithNoDwellSetsTenSecondsAndTheSecondClearEntry)
+{
+    NRegion* region = NewTextRegion();
+    const quint32 clearBefore = region->Document().ClearEffect;
+    Retype(Text()->DwellTime, QStringLiteral("0"));
+    EXPECT_EQ(region->Document().DwellTime, 0u);
+
+    ChooseCode(Text()->DispEffects, 0);
+
+    EXPECT_EQ(Text()->DwellTime->text(), QStringLiteral("10"));
+    EXPECT_EQ(region->Document().DwellTime, 10u);
+    EXPECT_EQ(Text()->ClearEffects->currentIndex(), 1);
+    EXPECT_EQ(region->Document().ClearEffect, clearBefore) << "the list moved, the region waits for a click";
+}
+
+TEST_F(PanelFixture, numberEditsAreClampedAsTyped)
+{
+    struct Case {
+        QLineEdit* TNTextParams::*edit;
+        QString typed;
+        QString shown;
+        quint32 NqzRegion::*field;
+        quint32 stored;
+    };
+    NRegion* region = NewTextRegion();
+    const Case cases[] = {
+        {&TNTextParams::DispSpeed, "0", "1", &NqzRegion::DispSpeed, 1},
+        {&TNTextParams::DispSpeed, "300", "255", &NqzRegion::DispSpeed, 255},
+        {&TNTextParams::DispSpeed, "42", "42", &NqzRegion::DispSpeed, 42},
+        {&TNTextParams::DwellTime, "300", "255", &NqzRegion::DwellTime, 255},
+        {&TNTextParams::DwellTime, "0", "0", &NqzRegion::DwellTime, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Retype(Text()->*c.edit, c.typed);
+        EXPECT_EQ((Text()->*c.edit)->text(), c.shown);
+        EXPECT_EQ(region->Document().*c.field, c.stored);
+    }
+}
+
+TEST_F(PanelFixture, fontSizeFollowsTheScreenHeightRuleOnce)
+{
+    NRegion* region = NewTextRegion(128, 16);
+    Type(QStringLiteral("A"));
+
+    Choose(Text()->EditSize, 3);
+    EXPECT_EQ(Text()->EditSize->currentIndex(), 1) << "36 needs 48 rows and becomes 24, which needs 32";
+    EXPECT_EQ(region->Document().FontSize, 1u);
+
+    Choose(Text()->EditSize, 1);
+    EXPECT_EQ(Text()->EditSize->currentIndex(), 2);
+    EXPECT_EQ(region->Document().FontSize, 2u);
+
+    Choose(Text()->EditSize, 5);
+    EXPECT_EQ(region->Document().FontSize, 5u);
+    QTextCursor first(Text()->rve->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(first.charFormat().fontPointSize(), 18);
+    EXPECT_EQ(first.charFormat().fontWeight(), QFont::Bold);
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok()) << "the size change is an edit: the content follows";
+    QTextCursor stored(read.document.get());
+    stored.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(stored.charFormat().fontWeight(), QFont::Bold);
+}
+
+TEST_F(PanelFixture, colourIsAppliedToAllTextAndStoredAsItsIndex)
+{
+    NRegion* region = NewTextRegion();
+    Type(QStringLiteral("AB"));
+    Choose(Text()->EditColor, 1);
+    EXPECT_EQ(region->Document().FontColor, 1u);
+    QTextCursor first(Text()->rve->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(first.charFormat().foreground().color(), QColor(0, 0x80, 0));
+
+    // The list follows the caret's colour.
+    Choose(Text()->EditColor, 2);
+    Text()->rve->moveCursor(QTextCursor::Start);
+    Text()->rve->moveCursor(QTextCursor::End);
+    EXPECT_EQ(Text()->EditColor->currentIndex(), 2);
+}
+
+TEST_F(PanelFixture, positionEditsFollowTheRegionsGeometry)
+{
+    NRegion* region = NewTextRegion();
+    EXPECT_EQ(Text()->EditW->text(), QString::number(region->GetWidth()));
+    region->SetWidth(40);
+    region->SetX(1000);
+    EXPECT_EQ(Text()->EditW->text(), QStringLiteral("40"));
+    EXPECT_EQ(Text()->EditX->text(), QString::number(region->GetX()));
+    EXPECT_EQ(region->GetX(), 128 - 40);
+}
+
+TEST_F(PanelFixture, languageSwitchRetranslatesAndKeepsTheRegionsChoices)
+{
+    NRegion* region = NewTextRegion();
+    ChooseCode(Text()->DispEffects, 204);
+    const QString englishDisplay = Text()->LabelDisp->text();
+    const QString englishEffect = Text()->DispEffects->currentText();
+    EXPECT_EQ(englishDisplay, host.language->GetParam(QStringLiteral("Display")));
+
+    host.SwitchLanguage(NLanguage::SimplifiedChinese);
+
+    EXPECT_EQ(Text()->LabelDisp->text(), host.language->GetParam(QStringLiteral("Display")));
+    EXPECT_NE(Text()->LabelDisp->text(), englishDisplay);
+    EXPECT_EQ(Text()->DispEffects->currentData().toUInt(), 204u);
+    EXPECT_NE(Text()->DispEffects->currentText(), englishEffect);
+    EXPECT_EQ(Text()->EditColor->itemText(0), host.language->GetParam(QStringLiteral("Red")));
+    EXPECT_EQ(Text()->Label1->text(), QStringLiteral("颜色")) << "never translated";
+    EXPECT_EQ(region->Document().DispEffect, 204u);
+}
+
+TEST_F(PanelFixture, contentOfAnotherFormatIsShownFromItsPlainTextAndKeptUntilEdited)
+{
+    NRegion* region = NewTextRegion();
+    control->AddRegion(NRegion::Text);
+    NRegion* other = control->GetCurrentRegion();
+    ASSERT_NE(other, region);
+    region->Document().content = QByteArray("{\\rtf1 foreign}");
+    region->Document().plainText = QByteArray("HELLO");
+
+    control->SelectRegion(0, 0, 0);
+    EXPECT_EQ(Text()->rve->toPlainText(), QStringLiteral("HELLO"));
+    EXPECT_EQ(region->Document().content, QByteArray("{\\rtf1 foreign}"));
+
+    Type(QStringLiteral("!"));
+    EXPECT_TRUE(RichTextFormat::hasMagic(region->Document().content));
+}
+
+TEST_F(PanelFixture, aDeletedRegionIsLetGoAndTheNextOneLoadsInFull)
+{
+    NRegion* region = NewTextRegion();
+    Type(QStringLiteral("OLD"));
+    control->DeleteCurrentRegion();
+    EXPECT_EQ(Text()->Region(), nullptr);
+
+    control->AddRegion(NRegion::Text);
+    NRegion* fresh = control->GetCurrentRegion();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(Text()->Region(), fresh);
+    EXPECT_TRUE(Text()->rve->toPlainText().isEmpty()) << "whatever its address, a new region is loaded anew";
+    (void)region;
+}
+
+TEST_F(PanelFixture, theTableEntrySaysTheEditorIsNotAvailableYet)
+{
+    NewTextRegion();
+    Text()->N8->trigger();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_FALSE(messages.boxes[0].question);
+}
+
+TEST_F(PanelFixture, insertingAFileGoesByItsExtension)
+{
+    NRegion* region = NewTextRegion();
+    const QString folder = host.home.path();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + "/p.PNG", "PNG"));
+    QFile text(folder + "/t.txt");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("XY");
+    text.close();
+    QFile other(folder + "/o.doc");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("nothing");
+    other.close();
+
+    EXPECT_TRUE(Text()->InsertFile(folder + "/t.txt"));
+    EXPECT_TRUE(Text()->InsertFile(folder + "/p.PNG"));
+    EXPECT_FALSE(Text()->InsertFile(folder + "/o.doc"));
+    EXPECT_TRUE(StoredText(*region).startsWith(QStringLiteral("XY")));
+    EXPECT_EQ(region->Document().plainText, QByteArray("XY"));
+}
+
+// --- program panel ---
+
+TEST_F(PanelFixture, programPanelShowsTheStoredBorderKind)
+{
+    NewScreen();
+    control->AddProgram();
+    NProgram* program = control->GetCurrentProgram();
+    program->Document().BorderMode = 0;
+    control->SelectFile(0);
+    control->SelectProgram(0, 0);
+    EXPECT_EQ(host.hosted, Prog());
+    EXPECT_TRUE(Prog()->rbNoBorder->isChecked());
+    EXPECT_EQ(Prog()->BorderPageControl->currentIndex(), 0);
+    EXPECT_FALSE(Prog()->rbMagic->isVisible());
+    EXPECT_FALSE(Prog()->AdvPanel3->isVisible());
+    EXPECT_FALSE(Prog()->pmDef->isVisible());
+
+    QTest::mouseClick(Prog()->rbClassic, Qt::LeftButton);
+    EXPECT_EQ(program->Document().BorderMode, 1);
+    EXPECT_EQ(program->Document().BorderWidth, 1);
+    EXPECT_EQ(Prog()->BorderPageControl->currentIndex(), 1);
+
+    ChooseCode(Prog()->borderDirection, 1);
+    EXPECT_EQ(program->Document().classic_direction, 1);
+    Choose(Prog()->borderEffects, 3);
+    EXPECT_EQ(program->Document().classic_effect, Prog()->borderEffects->itemData(3).toInt());
+
+    QTest::mouseClick(Prog()->rbNoBorder, Qt::LeftButton);
+    EXPECT_EQ(program->Document().BorderMode, 0);
+    EXPECT_EQ(program->Document().BorderWidth, 0);
+}
+
+TEST_F(PanelFixture, programIdAndScheduleEditsAreClampedAndWritten)
+{
+    NewScreen();
+    control->AddProgram();
+    NqzProgram& doc = control->GetCurrentProgram()->Document();
+
+    Retype(Prog()->IDLabel, QStringLiteral("150"));
+    EXPECT_EQ(Prog()->IDLabel->text(), QStringLiteral("99"));
+    EXPECT_EQ(doc.ID, 99u);
+    Retype(Prog()->IDLabel, QStringLiteral("7"));
+    EXPECT_EQ(doc.ID, 7u);
+
+    // The play-time group is hidden in the program; shown here to click it.
+    Prog()->AdvPanel3->show();
+    Prog()->fixedTime->show();
+    for (QCheckBox* day : Prog()->weekDays)
+        if (day->isChecked())
+            QTest::mouseClick(day, Qt::LeftButton);
+    QTest::mouseClick(Prog()->weekDays[0], Qt::LeftButton);
+    QTest::mouseClick(Prog()->weekDays[6], Qt::LeftButton);
+    EXPECT_EQ(doc.playWeek, 65u);
+
+    QTest::mouseClick(Prog()->useSpecifedTime, Qt::LeftButton);
+    EXPECT_EQ(doc.useSpecifiedTime, 1u);
+    EXPECT_TRUE(Prog()->startTime->isEnabled());
+    Prog()->startTime->setTime(QTime(8, 30, 0));
+    EXPECT_EQ(doc.timeStart, 30600u);
+
+    Prog()->fixedTime->setEnabled(true);
+    Retype(Prog()->fixedTime, QStringLiteral("0"));
+    EXPECT_EQ(doc.fixedTime, 1u);
+    Retype(Prog()->fixedTime, QStringLiteral("70000"));
+    EXPECT_EQ(doc.fixedTime, 65535u);
+    EXPECT_EQ(Prog()->fixedTime->text(), QStringLiteral("65535"));
+}
+
+TEST_F(PanelFixture, aPatternWiderThanTheProgramAllowsIsRefused)
+{
+    ASSERT_GT(GetVantileCount(0), 1) << "the pattern library is beside the tests";
+    int wide = -1;
+    for (int i = 0; i < GetVantileCount(0); ++i)
+        if (GetVantileWidth(0, i) >= 2)
+            wide = i;
+    ASSERT_GE(wide, 0);
+
+    NFile* file = NewScreen(64, 16);
+    // A screen this low comes only from an old project file: it leaves room
+    // for a border 1 LED wide.
+    file->Document().height = 10;
+    control->AddProgram();
+    NProgram* program = control->GetCurrentProgram();
+    NqzProgram& doc = program->Document();
+    doc.BorderMode = 2;
+    doc.magic_mode = 0;
+    doc.magic_purity_id = 0;
+    control->SelectFile(0);
+    control->SelectProgram(0, 0);
+    ASSERT_EQ(Prog()->BorderPageControl->currentIndex(), 2);
+    ASSERT_EQ(Prog()->purity_border->count(), GetVantileCount(0));
+
+    Choose(Prog()->purity_border, wide);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, host.language->GetParam(QStringLiteral("BorderWidthOutOfRange")));
+    EXPECT_EQ(Prog()->purity_border->currentIndex(), 0);
+    EXPECT_EQ(doc.magic_purity_id, 0);
+
+    // The panel is not left muted: the next change is written.
+    Choose(Prog()->purity_color, 1);
+    EXPECT_EQ(doc.magic_purity_color, 2);
+    Choose(Prog()->magic_speed, 0);
+    EXPECT_EQ(doc.magic_speed, 0);
+}
+
+TEST_F(PanelFixture, programPanelRetranslatesOnlyOnALanguageChange)
+{
+    NewScreen();
+    control->AddProgram();
+    NqzProgram& doc = control->GetCurrentProgram()->Document();
+    ChooseCode(Prog()->borderDirection, 1);
+    const QString english = Prog()->borderDirection->currentText();
+    Prog()->rbNoBorder->setText(QStringLiteral("marker"));
+    host.refresh();
+    EXPECT_EQ(Prog()->rbNoBorder->text(), QStringLiteral("marker")) << "same language: nothing is redone";
+
+    host.SwitchLanguage(NLanguage::SimplifiedChinese);
+    EXPECT_EQ(Prog()->rbNoBorder->text(), host.language->GetParam(QStringLiteral("NoBorder")));
+    EXPECT_EQ(Prog()->borderDirection->currentData().toInt(), doc.classic_direction);
+    EXPECT_NE(Prog()->borderDirection->currentText(), english);
+}
+
+// --- screen panel ---
+
+TEST_F(PanelFixture, screenPanelSummarisesTheScreen)
+{
+    NFile* file = NewScreen(128, 32, true);
+    EXPECT_EQ(host.hosted, Screen());
+    const QString summary = Screen()->BasicLabel->text();
+    EXPECT_TRUE(summary.contains(file->Document().GetCardName())) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral(" : 128<br>")));
+    EXPECT_TRUE(summary.contains(QStringLiteral(" : 32<br>")));
+    EXPECT_TRUE(summary.contains(host.language->GetListParam(QStringLiteral("color"), 1).toHtmlEscaped()));
+    EXPECT_EQ(Screen()->AdvPanel1->title(), host.language->GetParam(QStringLiteral("ScreenParameters")));
+}
+
+TEST_F(PanelFixture, cardPictureChangesOnlyWhenTheModelHasOne)
+{
+    NFile* first = NewScreen(128, 32, false, 1);
+    const QString name = first->Document().GetCardName();
+    QDir(host.home.path()).mkpath(QStringLiteral("Images"));
+    QImage card(198, 130, QImage::Format_RGB32);
+    card.fill(Qt::blue);
+    ASSERT_TRUE(card.save(host.home.path() + "/Images/" + name + "S.jpg", "JPG"));
+
+    control->SelectFile(0);
+    const QImage shown = Screen()->CardImage->pixmap().toImage();
+    EXPECT_EQ(QColor(shown.pixel(10, 10)).blue() > 200, true);
+
+    NFile* second = NewScreen(128, 32, false, 6);
+    ASSERT_NE(second->Document().GetCardName(), name);
+    EXPECT_EQ(Screen()->CardImage->pixmap().toImage(), shown) << "no picture for this model: the old one stays";
+}
+
+// --- the main window's panels ---
+
+TEST(MainWindowPanels, theMainWindowHostsTheRealPanels)
+{
+    TempAppFolder home;
+    RecordingMessages messages;
+    writeLanguageFiles(home.path());
+    writeConfig(home.path(), NLanguage::English, false);
+    AppWindow w;
+    acceptScreenSettings();
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return w->Control()->GetFileCount() == 1; }));
+    EXPECT_NE(qobject_cast<TNScreenParams*>(w->HostedPanel()), nullptr);
+    w->Control()->AddProgram();
+    EXPECT_NE(qobject_cast<TNProgParams*>(w->HostedPanel()), nullptr);
+    w->Control()->AddRegion(NRegion::Text);
+    EXPECT_NE(qobject_cast<TNTextParams*>(w->HostedPanel()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#include "TMainForm.h"
+
+#include "TNProgParams.h"
+#include "TNScreenParams.h"
+#include "TNTextParams.h"
+
+#include <QFileDialog>
+
+// The parameter panels this program has; NControl shows a stand-in for the
+// others.
+std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kind)
+{
+    switch (kind) {
+    case NControl::ScreenPanel:
+        return std::make_unique<TNScreenParams>(*this);
+    case NControl::ProgramPanel:
+        return std::make_unique<TNProgParams>(*this);
+    case NControl::TextPanel: {
+        auto panel = std::make_unique<TNTextParams>(*this);
+        panel->ChooseFile = [this](const QString& folder, const QString& filter) {
+            m_openDialog->setDirectory(folder);
+            m_openDialog->setNameFilter(filter);
+            if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+                return QString();
+            return m_openDialog->selectedFiles().constFirst();
+        };
+        return panel;
+    }
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,640 @@
+#include "TNTextParams.h"
+
+#include "AnsiCodec.h"
+#include "MessageService.h"
+#include "NEditorHost.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NProgram.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzRegion.h"
+#include "PendingForm.h"
+#include "RichTextFormat.h"
+#include "RichTextPlainText.h"
+#include "RichTextSingleLine.h"
+#include "UiLog.h"
+#include "WinColor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int EditorMargin = 3;
+constexpr int RenderPauseMs = 100;
+constexpr int DwellAfterEffectZero = 10;
+
+enum Tag { TagX, TagY, TagW, TagH, TagDispSpeed, TagClearSpeed, TagDwell };
+
+QIcon ColourIcon(quint32 windowsColour)
+{
+    QPixmap swatch(14, 14);
+    swatch.fill(WinColor(windowsColour).toQColor());
+    return QIcon(swatch);
+}
+
+// The editor's normal text: Arial, red, in the smallest size of the list.
+QFont NormalFont()
+{
+    return QFont(QStringLiteral("Arial"), TNTextParams::FontSizes()[0].points);
+}
+
+} // namespace
+
+const std::array<TNTextParams::FontSize, TNTextParams::FontSizeCount>& TNTextParams::FontSizes()
+{
+    static const std::array<FontSize, FontSizeCount> sizes{{
+        {10, false, 0, -1},
+        {24, false, 32, 2},
+        {18, false, 24, 0},
+        {36, false, 48, 1},
+        {10, true, 24, 0},
+        {18, true, 0, -1},
+        {24, true, 32, 2},
+    }};
+    return sizes;
+}
+
+int TNTextParams::FitFontSize(int index, int screenHeight)
+{
+    if (index < 0 || index >= FontSizeCount)
+        return index;
+    const FontSize& size = FontSizes()[index];
+    return size.otherwise >= 0 && screenHeight < size.needsHeight ? size.otherwise : index;
+}
+
+TNTextParams::TNTextParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("TNTextParams"));
+    m_renderDelay.setSingleShot(true);
+    m_renderDelay.setInterval(RenderPauseMs);
+    connect(&m_renderDelay, &QTimer::timeout, this, [this] {
+        if (m_region)
+            m_region->Render();
+    });
+    BuildLayout();
+    BuildMenu();
+    ResetEditor();
+}
+
+QLineEdit* TNTextParams::NumberEdit(int tag, int digits)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setMaxLength(digits);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    edit->setProperty("Tag", tag);
+    if (tag <= TagH)
+        connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
+    else
+        connect(edit, &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
+    return edit;
+}
+
+void TNTextParams::BuildLayout()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    AdvPanel1 = new QGroupBox(this);
+    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    auto* rect = new QGridLayout(AdvPanel1);
+    LabelX = new QLabel(AdvPanel1);
+    LabelY = new QLabel(AdvPanel1);
+    LabelW = new QLabel(AdvPanel1);
+    LabelH = new QLabel(AdvPanel1);
+    EditX = NumberEdit(TagX, 4);
+    EditY = NumberEdit(TagY, 4);
+    EditW = NumberEdit(TagW, 4);
+    EditH = NumberEdit(TagH, 4);
+    const QList<QPair<QLabel*, QLineEdit*>> positions{{LabelX, EditX}, {LabelY, EditY}, {LabelW, EditW}, {LabelH, EditH}};
+    for (int i = 0; i < positions.size(); ++i) {
+        rect->addWidget(positions[i].first, i, 0);
+        rect->addWidget(positions[i].second, i, 1);
+    }
+    AdvPanel1->setEnabled(false);
+    row->addWidget(AdvPanel1);
+
+    AdvPanel2 = new QGroupBox(this);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    auto* effects = new QGridLayout(AdvPanel2);
+    LabelDisp = new QLabel(AdvPanel2);
+    LabelClear = new QLabel(AdvPanel2);
+    LabelDwell = new QLabel(AdvPanel2);
+    // These two captions are never translated.
+    Label1 = new QLabel(QStringLiteral("颜色"), AdvPanel2);
+    Label2 = new QLabel(QStringLiteral("字体"), AdvPanel2);
+    DispEffects = new QComboBox(AdvPanel2);
+    DispEffects->setObjectName(QStringLiteral("DispEffects"));
+    ClearEffects = new QComboBox(AdvPanel2);
+    ClearEffects->setObjectName(QStringLiteral("ClearEffects"));
+    DispSpeed = NumberEdit(TagDispSpeed, 3);
+    ClearSpeed = NumberEdit(TagClearSpeed, 3);
+    DwellTime = NumberEdit(TagDwell, 3);
+    DispSpeedUnit = new QLabel(AdvPanel2);
+    ClearSpeedUnit = new QLabel(AdvPanel2);
+    DwellTimeUnit = new QLabel(AdvPanel2);
+    EditColor = new QComboBox(AdvPanel2);
+    EditColor->setObjectName(QStringLiteral("EditColor"));
+    EditSize = new QComboBox(AdvPanel2);
+    EditSize->setObjectName(QStringLiteral("EditSize"));
+    effects->addWidget(LabelDisp, 0, 0);
+    effects->addWidget(DispEffects, 0, 1);
+    effects->addWidget(DispSpeed, 0, 2);
+    effects->addWidget(DispSpeedUnit, 0, 3);
+    effects->addWidget(LabelClear, 1, 0);
+    effects->addWidget(ClearEffects, 1, 1);
+    effects->addWidget(ClearSpeed, 1, 2);
+    effects->addWidget(ClearSpeedUnit, 1, 3);
+    effects->addWidget(LabelDwell, 2, 0);
+    effects->addWidget(DwellTime, 2, 2);
+    effects->addWidget(DwellTimeUnit, 2, 3);
+    effects->addWidget(Label1, 3, 0);
+    effects->addWidget(EditColor, 3, 1);
+    effects->addWidget(Label2, 4, 0);
+    effects->addWidget(EditSize, 4, 1);
+    // The clear speed is kept in the document but never offered.
+    ClearSpeed->setVisible(false);
+    ClearSpeedUnit->setVisible(false);
+    row->addWidget(AdvPanel2);
+
+    AdvPanel3 = new QWidget(this);
+    AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+    auto* editorBox = new QVBoxLayout(AdvPanel3);
+    editorBox->setContentsMargins(0, 0, 0, 0);
+    rve = new QTextEdit(AdvPanel3);
+    rve->setObjectName(QStringLiteral("rve"));
+    rve->setFrameShape(QFrame::NoFrame);
+    rve->setAcceptRichText(false);
+    // Text shows as on the LEDs: normal text is red on black.
+    QPalette palette = rve->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, WinColor(TextColours[0]).toQColor());
+    rve->setPalette(palette);
+    rve->installEventFilter(this);
+    editorBox->addWidget(rve);
+    row->addWidget(AdvPanel3, 1);
+
+    connect(DispEffects, &QComboBox::activated, this, &TNTextParams::DispEffectsChange);
+    connect(ClearEffects, &QComboBox::activated, this, &TNTextParams::ClearEffectsClick);
+    connect(EditSize, &QComboBox::activated, this, &TNTextParams::EditSizeClick);
+    connect(EditColor, &QComboBox::activated, this, &TNTextParams::EditColorClick);
+    connect(rve, &QTextEdit::textChanged, this, &TNTextParams::rveChange);
+    connect(rve, &QTextEdit::currentCharFormatChanged, this, &TNTextParams::rveCurTextStyleChanged);
+}
+
+void TNTextParams::BuildMenu()
+{
+    editMenu = new QMenu(this);
+    N1 = editMenu->addAction(QString());
+    N4 = editMenu->addAction(QString());
+    N5 = editMenu->addAction(QString());
+    N6 = editMenu->addAction(QString());
+    editMenu->addSeparator();
+    N7 = editMenu->addAction(QString());
+    editMenu->addSeparator();
+    N8 = editMenu->addAction(QString());
+    const QList<QAction*> edits{N1, N4, N5, N6};
+    for (int tag = 0; tag < edits.size(); ++tag)
+        connect(edits[tag], &QAction::triggered, this, [this, tag] { N1Click(tag); });
+    connect(N7, &QAction::triggered, this, &TNTextParams::InsertPicClick);
+    connect(N8, &QAction::triggered, this, &TNTextParams::EditorClick);
+    rve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rve, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { editMenu->popup(rve->viewport()->mapToGlobal(at)); });
+}
+
+QString TNTextParams::Text(const QString& key) const
+{
+    return m_host.Language().GetParam(key);
+}
+
+int TNTextParams::ScreenHeight() const
+{
+    return m_region ? int(m_region->Owner().Owner().Document().height) : 0;
+}
+
+// An empty document in the normal text style, with the editor's margins.
+void TNTextParams::ResetEditor()
+{
+    auto* document = new QTextDocument(rve);
+    document->setDefaultFont(NormalFont());
+    document->setDocumentMargin(EditorMargin);
+    const QPointer<QTextDocument> previous = rve->document();
+    const bool wasLoading = std::exchange(m_loading, true);
+    rve->setDocument(document);
+    if (previous && previous != document && previous->parent() == rve)
+        delete previous.data();
+    m_loading = wasLoading;
+}
+
+void TNTextParams::ReplaceLanguage()
+{
+    const bool rightToLeft = m_host.Settings().TextOrder != 0;
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LayoutDirectionAuto;
+    {
+        const bool wasLoading = std::exchange(m_loading, true);
+        QTextOption option = rve->document()->defaultTextOption();
+        option.setTextDirection(direction);
+        rve->document()->setDefaultTextOption(option);
+        QTextBlockFormat paragraph;
+        paragraph.setLayoutDirection(direction);
+        rve->textCursor().mergeBlockFormat(paragraph);
+        m_loading = wasLoading;
+    }
+
+    const int language = int(m_host.Settings().language);
+    if (language == m_lastLanguage)
+        return;
+
+    AdvPanel1->setTitle(Text(QStringLiteral("RegionRect")));
+    AdvPanel2->setTitle(Text(QStringLiteral("EffectSetting")));
+    LabelX->setText(Text(QStringLiteral("OriginX")));
+    LabelY->setText(Text(QStringLiteral("OriginY")));
+    LabelW->setText(Text(QStringLiteral("RegionWidth")));
+    LabelH->setText(Text(QStringLiteral("RegionHeight")));
+    LabelDisp->setText(Text(QStringLiteral("Display")));
+    LabelClear->setText(Text(QStringLiteral("Clear")));
+    LabelDwell->setText(Text(QStringLiteral("Dwell")));
+    DispSpeedUnit->setText(Text(QStringLiteral("ms")));
+    ClearSpeedUnit->setText(Text(QStringLiteral("ms")));
+    DwellTimeUnit->setText(Text(QStringLiteral("sec")));
+    N7->setText(Text(QStringLiteral("Pictrue")));
+    N8->setText(Text(QStringLiteral("Table")));
+    N1->setText(Text(QStringLiteral("Undo")));
+    N4->setText(Text(QStringLiteral("Copy")));
+    N5->setText(Text(QStringLiteral("Paste")));
+    N6->setText(Text(QStringLiteral("Cut")));
+
+    const bool wasLoading = std::exchange(m_loading, true);
+    const NLanguage& texts = m_host.Language();
+    texts.AssignList(EditSize, QStringLiteral("AllFontList"), m_doc ? int(m_doc->FontSize) : 0);
+    if (m_doc)
+        EditSize->setCurrentIndex(int(m_doc->FontSize));
+    texts.AssignList(DispEffects, QStringLiteral("DisplayEffects2"), m_doc ? int(m_doc->DispEffect) : -1);
+    texts.AssignList(ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
+    FillColours();
+    m_loading = wasLoading;
+
+    m_lastLanguage = language;
+}
+
+void TNTextParams::FillColours()
+{
+    static const char* const names[] = {"Red", "Green", "Yellow"};
+    EditColor->clear();
+    for (std::size_t i = 0; i < TextColours.size(); ++i)
+        EditColor->addItem(ColourIcon(TextColours[i]), Text(QString::fromLatin1(names[i])), TextColours[i]);
+    EditColor->setCurrentIndex(0);
+}
+
+void TNTextParams::SelectCode(QComboBox* box, quint32 code)
+{
+    const int index = box->findData(code);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+}
+
+void TNTextParams::SetAcceptsLineBreaks(bool accepts)
+{
+    m_acceptsLineBreaks = accepts;
+}
+
+void TNTextParams::ShowClearEnabled(quint32 dispEffect)
+{
+    const bool enabled = !HasNoClearEffect(dispEffect);
+    ClearEffects->setEnabled(enabled);
+    ClearSpeed->setEnabled(enabled);
+}
+
+void TNTextParams::LoadRegion(NRegion& region)
+{
+    if (&region == m_region) {
+        for (int tag = TagX; tag <= TagH; ++tag)
+            ShowPosition(region, tag, tag == TagX ? region.GetX()
+                                      : tag == TagY ? region.GetY()
+                                      : tag == TagW ? region.GetWidth()
+                                                    : region.GetHeight());
+        return;
+    }
+    m_loading = true;
+    m_renderDelay.stop();
+    m_region = &region;
+    m_doc = &region.Document();
+    // A text region is always centred vertically once it has been shown.
+    m_doc->VAlign = 2;
+
+    SelectCode(DispEffects, m_doc->DispEffect);
+    SetAcceptsLineBreaks(!IsSingleLineEffect(m_doc->DispEffect));
+    SelectCode(ClearEffects, m_doc->ClearEffect);
+    ShowClearEnabled(m_doc->DispEffect);
+
+    EditX->setText(QString::number(region.GetX()));
+    EditY->setText(QString::number(region.GetY()));
+    EditW->setText(QString::number(region.GetWidth()));
+    EditH->setText(QString::number(region.GetHeight()));
+    DispSpeed->setText(QString::number(m_doc->DispSpeed));
+    ClearSpeed->setText(QString::number(m_doc->ClearSpeed));
+    DwellTime->setText(QString::number(m_doc->DwellTime));
+    EditSize->setCurrentIndex(int(m_doc->FontSize));
+
+    LoadContent();
+    m_loading = false;
+    m_styleUpdating = false;
+}
+
+// Content that is not a readable document of ours (written elsewhere, or
+// damaged) is shown from the plain text and left untouched in the region
+// until the user edits the text here.
+void TNTextParams::LoadContent()
+{
+    ResetEditor();
+    if (m_doc->content.isEmpty())
+        return;
+    RichTextFormat::ReadResult read = RichTextFormat::read(m_doc->content);
+    if (!read.ok()) {
+        qCWarning(lcUi) << "region content shown from its plain text:" << read.error;
+        QTextCursor(rve->document()).insertText(AnsiCodec::system().decode(m_doc->plainText));
+        return;
+    }
+    QTextDocument* document = read.document.release();
+    document->setParent(rve);
+    document->setDocumentMargin(EditorMargin);
+    const QPointer<QTextDocument> previous = rve->document();
+    rve->setDocument(document);
+    if (previous && previous != document && previous->parent() == rve)
+        delete previous.data();
+}
+
+void TNTextParams::ShowPosition(const NRegion& region, int tag, qint64 value)
+{
+    if (&region != m_region)
+        return;
+    QLineEdit* const edits[] = {EditX, EditY, EditW, EditH};
+    if (tag < TagX || tag > TagH)
+        return;
+    const QString text = QString::number(value);
+    if (edits[tag]->text() != text)
+        edits[tag]->setText(text);
+}
+
+void TNTextParams::Forget(const NRegion& region)
+{
+    if (&region != m_region)
+        return;
+    m_renderDelay.stop();
+    m_region = nullptr;
+    m_doc = nullptr;
+}
+
+bool TNTextParams::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rve && event->type() == QEvent::KeyPress && !m_acceptsLineBreaks) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return NParamPanel::eventFilter(watched, event);
+}
+
+bool TNTextParams::MakeSingleLine(bool ask)
+{
+    QTextDocument& document = *rve->document();
+    if (ask && RichTextSingleLine::hasOtherItems(document)
+        && !MessageService::instance().confirm(this, QString(), Text(QStringLiteral("ContentContainMultiLines"))))
+        return false;
+    RichTextSingleLine::apply(document);
+    return true;
+}
+
+void TNTextParams::SaveContent()
+{
+    m_doc->content = RichTextFormat::write(*rve->document());
+}
+
+void TNTextParams::DispEffectsChange()
+{
+    if (m_loading || !m_region)
+        return;
+    const quint32 code = DispEffects->currentData().toUInt();
+    if (IsSingleLineEffect(code)) {
+        m_loading = true;
+        if (!MakeSingleLine(true)) {
+            SelectCode(DispEffects, m_doc->DispEffect);
+            m_loading = false;
+            return;
+        }
+        SetAcceptsLineBreaks(false);
+        m_loading = false;
+        // Only the content: the plain text follows edits made in the editor.
+        SaveContent();
+    } else {
+        SetAcceptsLineBreaks(true);
+    }
+    if (code == 0) {
+        // Only the list changes: the region's clear effect follows a click.
+        ClearEffects->setCurrentIndex(1);
+        if (DwellTime->text().toInt() == 0) {
+            DwellTime->setText(QString::number(DwellAfterEffectZero));
+            EditXExit(TagDwell);
+        }
+    }
+    m_doc->DispEffect = code;
+    ShowClearEnabled(code);
+    m_renderDelay.start();
+}
+
+void TNTextParams::ClearEffectsClick()
+{
+    if (m_loading || !m_doc)
+        return;
+    m_doc->ClearEffect = ClearEffects->currentData().toUInt();
+}
+
+void TNTextParams::EditXExit(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    QLineEdit* const edits[] = {EditX, EditY, EditW, EditH, DispSpeed, ClearSpeed, DwellTime};
+    if (tag < TagX || tag > TagDwell)
+        return;
+    QLineEdit* edit = edits[tag];
+    qint64 value = edit->text().toLongLong();
+    const auto show = [edit](qint64 v) { edit->setText(QString::number(v)); };
+    switch (tag) {
+    case TagX: m_region->SetX(value); break;
+    case TagY: m_region->SetY(value); break;
+    case TagW: m_region->SetWidth(value); break;
+    case TagH: m_region->SetHeight(value); break;
+    case TagDispSpeed:
+        if (value <= 0)
+            show(value = 1);
+        else if (value >= 256)
+            show(value = 255);
+        m_doc->DispSpeed = quint32(value);
+        return;
+    case TagClearSpeed:
+        if (value <= 0)
+            show(value = 1);
+        m_doc->ClearSpeed = quint32(value);
+        return;
+    case TagDwell:
+        if (value >= 256)
+            show(value = 255);
+        m_doc->DwellTime = quint32(value);
+        return;
+    }
+    m_region->Render();
+}
+
+void TNTextParams::ApplyToAllText(const QTextCharFormat& format)
+{
+    QTextCursor all(rve->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+    // Text typed next, also into an empty document, takes the format too.
+    rve->mergeCurrentCharFormat(format);
+}
+
+void TNTextParams::EditSizeClick()
+{
+    if (EditSize->currentIndex() < 0 || m_styleUpdating || !m_region)
+        return;
+    const int index = FitFontSize(EditSize->currentIndex(), ScreenHeight());
+    EditSize->setCurrentIndex(index);
+    const FontSize& size = FontSizes()[std::size_t(index)];
+    QTextCharFormat format;
+    format.setFontPointSize(size.points);
+    format.setFontWeight(size.bold ? QFont::Bold : QFont::Normal);
+    ApplyToAllText(format);
+    if (isVisible())
+        rve->setFocus();
+    m_doc->FontSize = quint32(index);
+    m_doc->FontColor = quint32(std::max(EditColor->currentIndex(), 0));
+}
+
+void TNTextParams::EditColorClick()
+{
+    if (m_styleUpdating || !m_region || EditColor->currentIndex() < 0)
+        return;
+    QTextCharFormat format;
+    format.setForeground(WinColor(EditColor->currentData().toUInt()).toQColor());
+    ApplyToAllText(format);
+    if (isVisible())
+        rve->setFocus();
+    m_doc->FontColor = quint32(EditColor->currentIndex());
+}
+
+void TNTextParams::rveChange()
+{
+    if (m_loading || !m_region)
+        return;
+    if (IsSingleLineEffect(m_doc->DispEffect)) {
+        // Pasted line breaks are joined at once; the joining itself is not
+        // another edit.
+        m_loading = true;
+        MakeSingleLine(false);
+        m_loading = false;
+    }
+    SaveContent();
+    m_doc->plainText = RichTextPlainText::toAnsi(*rve->document(), AnsiCodec::system());
+    m_region->Render();
+}
+
+// The colour list follows the caret; text without a colour of its own is in
+// the normal style's red.
+void TNTextParams::rveCurTextStyleChanged(const QTextCharFormat& format)
+{
+    m_styleUpdating = true;
+    const QColor colour = format.foreground().style() == Qt::NoBrush ? WinColor(TextColours[0]).toQColor()
+                                                                     : format.foreground().color();
+    for (int i = 0; i < EditColor->count(); ++i) {
+        if (WinColor(EditColor->itemData(i).toUInt()).toQColor() == colour) {
+            EditColor->setCurrentIndex(i);
+            break;
+        }
+    }
+    m_styleUpdating = false;
+}
+
+void TNTextParams::N1Click(int tag)
+{
+    switch (tag) {
+    case 0: rve->undo(); break;
+    case 1: rve->copy(); break;
+    case 2: rve->paste(); break;
+    case 3: rve->cut(); break;
+    default: break;
+    }
+}
+
+void TNTextParams::InsertPicClick()
+{
+    if (!ChooseFile)
+        return;
+    const QString filter = Text(QStringLiteral("Pictrue")) + QStringLiteral(" (*.gif *.jpg *.jpeg *.png *.bmp)");
+    const QString path = ChooseFile(m_host.Settings().ProjectFolder, filter);
+    if (!path.isEmpty())
+        InsertFile(path);
+}
+
+bool TNTextParams::InsertFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QTextCursor caret = rve->textCursor();
+    static const QStringList pictures{QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("png"),
+                                      QStringLiteral("jpg"), QStringLiteral("jpeg")};
+    if (pictures.contains(extension)) {
+        // One still picture: the first frame of an animation.
+        const QImage picture(path);
+        if (picture.isNull())
+            return false;
+        caret.insertImage(picture);
+        return true;
+    }
+    if (extension == QLatin1String("txt") || extension == QLatin1String("hf")) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.read(RichTextFormat::MaxBytes);
+        if (extension == QLatin1String("txt")) {
+            caret.insertText(AnsiCodec::system().decode(bytes));
+            return true;
+        }
+        const RichTextFormat::ReadResult read = RichTextFormat::read(bytes);
+        if (!read.ok()) {
+            MessageService::instance().show(this, QString(), read.error, MessageService::Kind::Warning);
+            return false;
+        }
+        caret.insertFragment(QTextDocumentFragment(read.document.get()));
+        return true;
+    }
+    return false;
+}
+
+// The rich-text editor dialog and its tables come with their own form.
+void TNTextParams::EditorClick()
+{
+    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
+                                    MessageService::Kind::Information);
+}
