@@ -511,6 +511,31 @@ TEST_F(PanelFixture, insertingAFileGoesByItsExtension)
     EXPECT_EQ(region->Document().plainText, QByteArray("XY"));
 }
 
+TEST_F(PanelFixture, thePictureEntryInsertsTheChosenPictureFromTheProjectFolder)
+{
+    NRegion* region = NewTextRegion();
+    const QString path = host.Settings().ProjectFolder + "dot.bmp";
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    QString askedFolder;
+    QString askedFilter;
+    Text()->ChooseFile = [&](const QString& folder, const QString& filter) {
+        askedFolder = folder;
+        askedFilter = filter;
+        return path;
+    };
+
+    Text()->N7->trigger();
+
+    EXPECT_EQ(askedFolder, host.Settings().ProjectFolder);
+    EXPECT_TRUE(askedFilter.startsWith(host.language->GetParam(QStringLiteral("Pictrue"))));
+    EXPECT_TRUE(askedFilter.contains(QStringLiteral("*.bmp")));
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.document->toHtml().contains(QStringLiteral("<img"))) << "the picture went into the content";
+}
+
 // --- program panel ---
 
 TEST_F(PanelFixture, programPanelShowsTheStoredBorderKind)
