@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -288,6 +290,23 @@ TEST_F(PanelFixture, singleLineEffectJoinsPlainParagraphsWithoutAsking)
     Type(QStringLiteral("E"));
     EXPECT_EQ(StoredText(*region), QStringLiteral("ABCDE"));
     EXPECT_EQ(region->Document().plainText, QByteArray("ABCDE"));
+}
+
+TEST_F(PanelFixture, pastedLinesAreJoinedWhileTheEffectKeepsOneLine)
+{
+    NRegion* region = NewTextRegion();
+    ChooseCode(Text()->DispEffects, 203);
+    Type(QStringLiteral("A"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("B\nC"));
+    Text()->N5->trigger();
+    EXPECT_EQ(StoredText(*region), QStringLiteral("ABC"));
+    EXPECT_EQ(region->Document().plainText, QByteArray("ABC"));
+
+    Text()->rve->selectAll();
+    Text()->N6->trigger(); // cut
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(StoredText(*region), QString());
+    EXPECT_EQ(region->Document().plainText, QByteArray());
 }
 
 TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEverything)
