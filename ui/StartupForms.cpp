@@ -46,14 +46,17 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
 {
     auto main = std::make_unique<TMainForm>(arguments);
     create(SysSettingForm, *main, main->Settings(), main->Language());
-    create(NCommSettingForm, *main);
+    create(NCommSettingForm, *main, *main->CommBox(), main->Settings(), main->Language(),
+           main->DeviceContext().currentScreen);
+    NCommSettingForm->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
     create(NTableForm, *main);
     create(NAboutForm, *main, main->Language());
     create(NPreviewForm, *main, main->Language());
     create(MultipeSendForm, *main);
     create(IPSettingForm, *main);
-    create(TestForm, *main);
-    create(Searchform, *main);
+    create(TestForm, *main, main->DeviceContext());
+    create(Searchform, *main, *main->CommBox(), main->Language());
+    Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
     create(createBinForm, *main);
     create(OperateDigital, *main);
     create(DigitalEditorForm, *main);

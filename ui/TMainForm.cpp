@@ -130,7 +130,7 @@ void TMainForm::CreateShared()
         advert.start();
 
     // A port that cannot be opened stays closed; the status panel shows it.
-    m_commBox->SetActive(true);
+    m_commBox->SetActive(true, false);
 
     // Replies to this window's own network requests come back as events.
     m_netHost = std::make_unique<QtNetWindowHost>();

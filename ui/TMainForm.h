@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "DeviceDialogContext.h"
 #include "NEditorHost.h"
 #include "Netrova.h"
 
@@ -20,6 +22,7 @@ class NDispData;
 class QtNetWindowHost;
 class RichTextReport;
 class NLanguage;
+class NqzFile;
 class NSetting;
 class QAction;
 class QActionGroup;
@@ -88,6 +91,11 @@ public:
     std::function<bool(const QUrl&)> UrlOpener;
     // The marker file that unlocks the firmware packaging tool.
     std::function<bool()> MarkerFilePresent;
+    // The PC's clock, as the device commands read it; tests pin it.
+    std::function<QDateTime()> DeviceClock = [] { return QDateTime::currentDateTime(); };
+    // What the device dialogs are given: the serial box, the language, the
+    // network window host and the current screen.
+    DeviceDialogContext DeviceContext();
 
     // --- components, named as the window's handlers know them ---
     QMdiArea* mdiArea = nullptr;
@@ -169,6 +177,15 @@ public slots:
     void statusBarPanelDblClick(int panel);
     // Preview
     void preveiwBtnClick();
+    // Device commands
+    void adjustTimeClick();
+    void sParamReadClick();
+    void oClearDataClick();
+    void oTimingSettingClick();
+    void oTimeSettingClick();
+    void oLumiSettingClick();
+    void oScreenTestClick();
+    void AdvToolBarButton1Click();
     // Send, export, preview and device commands of later work.
     void NotAvailableClick();
 
@@ -188,6 +205,9 @@ private:
     void BuildTreeMenus();
     void BuildStatusBar();
     void ConnectCommands();
+    void ConnectDeviceCommands();
+    NqzFile* CurrentScreenDocument() const;
+    void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});
     void FormShow();
     void SetUpWebLinks();
     void FormClose();

@@ -25,6 +25,7 @@
 #include "StatusPanel.h"
 #include "StartupForms.h"
 #include "TNAboutForm.h"
+#include "TNCommSettingForm.h"
 #include "TScreenSettingForm.h"
 #include "TSysSettingForm.h"
 #include "UiLog.h"
@@ -69,11 +70,10 @@ void TMainForm::ConnectCommands()
 
     // Sending, exporting, previewing and the device commands come with their
     // own dialogs; until then they say so.
-    for (QAction* a : {fExportQZS, sParamRead, oSendProj, oMultipeSend, oClearData, oExportToUDisk, oIPSetting,
-                       oTimeSetting, oLumiSetting, oTimingSetting, oScreenTest, oUpdateFirmware, DigitalN, sendProj,
-                       exportFile, adjustTime, searchButton, digitalButton, dockSearchButton, pfSendFile,
-                       ClearItemsBtn, SendProgMn, prSend})
+    for (QAction* a : {fExportQZS, oSendProj, oMultipeSend, oExportToUDisk, oIPSetting, oUpdateFirmware, DigitalN,
+                       sendProj, exportFile, digitalButton, pfSendFile, SendProgMn, prSend})
         connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
+    ConnectDeviceCommands();
     connect(preveiwBtn, &QAction::triggered, this, &TMainForm::preveiwBtnClick);
 
     connect(&CommShow, &QTimer::timeout, this, &TMainForm::CommShowTimer);
@@ -345,8 +345,8 @@ void TMainForm::sScreenClick()
 
 void TMainForm::sCommClick()
 {
-    MessageService::instance().show(this, Text(QStringLiteral("mCommSetting")), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    if (NCommSettingForm)
+        NCommSettingForm->exec();
 }
 
 void TMainForm::sSystemClick()

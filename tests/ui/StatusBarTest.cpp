@@ -18,7 +18,9 @@
 #include "NFile.h"
 #include "NqzFile.h"
 #include "StatusPanel.h"
+#include "StartupForms.h"
 #include "TMainForm.h"
+#include "TNCommSettingForm.h"
 
 namespace {
 
@@ -213,8 +215,13 @@ TEST_F(StatusBar, doubleClicksOpenCommSettingsAndTheMarkerGatedTool)
     m->MarkerFilePresent = [] { return false; };
     QTest::mouseDClick(m->progressPanel, Qt::LeftButton);
     EXPECT_TRUE(messages.boxes.isEmpty());
+    bool opened = false;
+    onNextModal([&opened](QWidget* dialog) {
+        opened = dialog == NCommSettingForm;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
     QTest::mouseDClick(m->commPanel, Qt::LeftButton);
-    ASSERT_EQ(messages.boxes.size(), 1) << "the communication settings command";
+    EXPECT_TRUE(opened) << "the communication settings dialog";
 }
 
 TEST_F(StatusBar, networkMessagesForTheWindowReachTheLogLineUntilItCloses)

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TNCommSettingForm : public PendingForm
-{
-public:
-    explicit TNCommSettingForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TNCommSettingForm")) {}
-};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TSearchform : public PendingForm
-{
-public:
-    explicit TSearchform(QWidget* owner) : PendingForm(owner, QStringLiteral("TSearchform")) {}
-};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TTestForm : public PendingForm
-{
-public:
-    explicit TTestForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TTestForm")) {}
-};
