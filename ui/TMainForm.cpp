@@ -28,6 +28,7 @@
 #include "NCommBox.h"
 #include "NCreateDataThread.h"
 #include "NDispData.h"
+#include "NFile.h"
 #include "NControl.h"
 #include "NLanguage.h"
 #include "NSetting.h"
@@ -192,7 +193,7 @@ void TMainForm::LanguageRefresh()
 
 bool TMainForm::ExecScreenSettings(NFile& file)
 {
-    TScreenSettingForm form(this, file);
+    TScreenSettingForm form(this, file.Document(), [&file] { file.ApplyScreenSettings(); }, DeviceContext());
     return form.exec() == QDialog::Accepted;
 }
 

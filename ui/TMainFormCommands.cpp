@@ -26,7 +26,6 @@
 #include "StartupForms.h"
 #include "TNAboutForm.h"
 #include "TNCommSettingForm.h"
-#include "TScreenSettingForm.h"
 #include "TSysSettingForm.h"
 #include "UiLog.h"
 
@@ -339,8 +338,7 @@ void TMainForm::sScreenClick()
     NFile* file = m_control->GetCurrentFile();
     if (!file || !AskPassword())
         return;
-    TScreenSettingForm form(this, *file);
-    form.exec();
+    ExecScreenSettings(*file);
 }
 
 void TMainForm::sCommClick()

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "StartupForms.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
+#include "TScreenSettingForm.h"
 
 namespace {
 
@@ -90,8 +90,9 @@ bool waitFor(const std::function<bool()>& done)
 void acceptScreenSettings()
 {
     onNextModal([](QWidget* dialog) {
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+        QTest::mouseClick(form->sBasicFinsh, Qt::LeftButton);
     });
 }
 
