@@ -197,6 +197,25 @@ bool TMainForm::ExecScreenSettings(NFile& file)
     return form.exec() == QDialog::Accepted;
 }
 
+BorderPatternSource* TMainForm::BorderPatterns()
+{
+    // The library is loaded on the first call through the source; whether
+    // it was missing is known once the caller is done with it.
+    if (!m_vantileNoticePending) {
+        m_vantileNoticePending = true;
+        QTimer::singleShot(0, this, &TMainForm::ShowVantileAbsence);
+    }
+    return &m_borderPatterns;
+}
+
+void TMainForm::ShowVantileAbsence()
+{
+    m_vantileNoticePending = false;
+    const QString notice = TakeVantileAbsenceNotice();
+    if (!notice.isEmpty())
+        MessageService::instance().show(this, windowTitle(), notice, MessageService::Kind::Warning);
+}
+
 void TMainForm::AddScreenWindow(TG_NWindow& window)
 {
     mdiArea->addSubWindow(&window);

@@ -13,6 +13,7 @@
 #include "DeviceDialogContext.h"
 #include "NEditorHost.h"
 #include "Netrova.h"
+#include "VantileBorderSource.h"
 
 class IniFile;
 class NCommBox;
@@ -63,6 +64,9 @@ public:
     NDispData& Renderer() override { return *m_renderer; }
     bool ExecScreenSettings(NFile& file) override;
     void AddScreenWindow(TG_NWindow& window) override;
+    // Pattern borders from the border-pattern library; a missing library is
+    // told once, after the call that found it missing.
+    BorderPatternSource* BorderPatterns() override;
     std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override;
 
     NControl* Control() const { return m_control.get(); }
@@ -209,6 +213,7 @@ private:
     NqzFile* CurrentScreenDocument() const;
     void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});
     void FormShow();
+    void ShowVantileAbsence();
     void SetUpWebLinks();
     void FormClose();
     bool AskPassword();
@@ -237,6 +242,8 @@ private:
     std::function<void()> m_languageRefresh;
     bool m_busy = false;
 
+    VantileBorderSource m_borderPatterns;
+    bool m_vantileNoticePending = false;
     bool m_advertClickBound = false;
     bool m_shown = false;
     bool m_closed = false;
