@@ -6,6 +6,7 @@
 #include "NProgram.h"
 #include "NSetting.h"
 #include "NqzProgram.h"
+#include "PatternRowDelegate.h"
 #include "PendingForm.h"
 #include "VantileBinding.h"
 #include "WinColor.h"
@@ -215,6 +216,8 @@ QWidget* TNProgParams::BuildMagicPage()
     grid->addWidget(magic_speed_label, 4, 0);
     grid->addWidget(magic_speed, 4, 1);
 
+    purity_border->setItemDelegate(new PatternRowDelegate(purity_border));
+    motley_border->setItemDelegate(new PatternRowDelegate(motley_border));
     FillPatternList(purity_border, 0);
     FillPatternList(motley_border, 1);
     FillColourList(purity_color, PurityColours, false);

@@ -15,6 +15,7 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
+#include "PatternRowDelegate.h"
 #include "RichTextFormat.h"
 #include "RichTextReport.h"
 #include "TG_NWindow.h"
@@ -39,6 +40,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -675,6 +678,31 @@ TEST_F(PanelFixture, programPanelRetranslatesOnlyOnALanguageChange)
     EXPECT_EQ(Prog()->rbNoBorder->text(), host.language->GetParam(QStringLiteral("NoBorder")));
     EXPECT_EQ(Prog()->borderDirection->currentData().toInt(), doc.classic_direction);
     EXPECT_NE(Prog()->borderDirection->currentText(), english);
+}
+
+TEST(PatternRows, pictureStandsTwentyPixelsInAndCentredWithTheWidthAtTheLeft)
+{
+    QStandardItemModel model;
+    QPixmap picture(8, 4);
+    picture.fill(Qt::red);
+    model.appendRow(new QStandardItem(QIcon(picture), QStringLiteral("3")));
+    PatternRowDelegate delegate;
+    QImage row(60, 20, QImage::Format_RGB32);
+    row.fill(Qt::black);
+    QPainter painter(&row);
+    QStyleOptionViewItem option;
+    option.rect = row.rect();
+    option.palette.setColor(QPalette::Base, Qt::black);
+    option.palette.setColor(QPalette::Text, Qt::white);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+
+    EXPECT_EQ(QColor(row.pixel(20, 8)), QColor(Qt::red));
+    EXPECT_EQ(QColor(row.pixel(27, 11)), QColor(Qt::red));
+    EXPECT_NE(QColor(row.pixel(20, 7)), QColor(Qt::red)) << "centred: rows 8 to 11 of 20";
+    EXPECT_NE(QColor(row.pixel(19, 9)), QColor(Qt::red));
+    EXPECT_NE(QColor(row.pixel(28, 9)), QColor(Qt::red));
+    EXPECT_EQ(QColor(row.pixel(0, 0)), QColor(Qt::white)) << "the frame of a row without the focus";
 }
 
 // --- screen panel ---
