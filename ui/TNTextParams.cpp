@@ -245,6 +245,10 @@ void TNTextParams::ResetEditor()
     rve->setDocument(document);
     if (previous && previous != document && previous->parent() == rve)
         delete previous.data();
+    // The editor keeps the format typed last across documents; a new
+    // document starts in the normal text style.
+    rve->setTextCursor(QTextCursor(document));
+    rve->setCurrentCharFormat(QTextCharFormat());
     m_loading = wasLoading;
 }
 
@@ -359,6 +363,8 @@ void TNTextParams::LoadRegion(NRegion& region)
     EditSize->setCurrentIndex(int(m_doc->FontSize));
 
     LoadContent();
+    // The colour list follows the text at the caret, not the stored index.
+    rveCurTextStyleChanged(rve->currentCharFormat());
     m_loading = false;
     m_styleUpdating = false;
 }
@@ -384,6 +390,7 @@ void TNTextParams::LoadContent()
     rve->setDocument(document);
     if (previous && previous != document && previous->parent() == rve)
         delete previous.data();
+    rve->setTextCursor(QTextCursor(document));
 }
 
 void TNTextParams::ShowPosition(const NRegion& region, int tag, qint64 value)

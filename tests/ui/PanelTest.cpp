@@ -433,10 +433,18 @@ TEST_F(PanelFixture, colourIsAppliedToAllTextAndStoredAsItsIndex)
     first.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(first.charFormat().foreground().color(), QColor(0, 0x80, 0));
 
-    // The list follows the caret's colour.
+    // The list follows the caret's colour, also when a region is loaded.
     Choose(Text()->EditColor, 2);
     Text()->rve->moveCursor(QTextCursor::Start);
     Text()->rve->moveCursor(QTextCursor::End);
+    EXPECT_EQ(Text()->EditColor->currentIndex(), 2);
+    control->AddRegion(NRegion::Text);
+    EXPECT_EQ(Text()->EditColor->currentIndex(), 0) << "a new region's text is red";
+    Type(QStringLiteral("N"));
+    QTextCursor typed(Text()->rve->document());
+    typed.movePosition(QTextCursor::NextCharacter);
+    EXPECT_NE(typed.charFormat().foreground().color(), QColor(0xFF, 0x99, 0)) << "no format leaks from the last region";
+    control->SelectRegion(0, 0, 0);
     EXPECT_EQ(Text()->EditColor->currentIndex(), 2);
 }
 
