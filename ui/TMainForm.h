@@ -190,6 +190,7 @@ public slots:
     void oLumiSettingClick();
     void oScreenTestClick();
     void AdvToolBarButton1Click();
+    void oUpdateFirmwareClick();
     // Send, export, preview and device commands of later work.
     void NotAvailableClick();
 

@@ -4,6 +4,7 @@
 #include "TMainForm.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QIODevice>
 
 #include "HandleCommMessage.h"
@@ -21,6 +22,7 @@
 #include "TTestForm.h"
 #include "TTimeSettingForm.h"
 #include "TTimingForm.h"
+#include "TUpdateFirmwareForm.h"
 
 void TMainForm::ConnectDeviceCommands()
 {
@@ -34,6 +36,7 @@ void TMainForm::ConnectDeviceCommands()
     connect(oScreenTest, &QAction::triggered, this, &TMainForm::oScreenTestClick);
     for (QAction* a : {searchButton, dockSearchButton})
         connect(a, &QAction::triggered, this, &TMainForm::AdvToolBarButton1Click);
+    connect(oUpdateFirmware, &QAction::triggered, this, &TMainForm::oUpdateFirmwareClick);
     // A port the user asked to open and that would not open is told in a box.
     connect(m_commBox.get(), &NCommBox::PortOpenFailed, this, [this](const QString& message) {
         MessageService::instance().show(this, windowTitle(), message, MessageService::Kind::Error);
@@ -131,4 +134,18 @@ void TMainForm::AdvToolBarButton1Click()
 {
     if (Searchform)
         Searchform->exec();
+}
+
+void TMainForm::oUpdateFirmwareClick()
+{
+    if (!AskPassword())
+        return;
+    TUpdateFirmwareForm form(this, DeviceContext(), [this](const QString& filter) {
+        // The filter is given as "description|pattern"; the dialog shows the description.
+        m_openDialog->setNameFilter(filter.section(QLatin1Char('|'), 0, 0));
+        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+            return QString();
+        return m_openDialog->selectedFiles().constFirst();
+    });
+    form.exec();
 }
