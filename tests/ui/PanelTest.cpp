@@ -478,6 +478,17 @@ TEST_F(PanelFixture, languageSwitchRetranslatesAndKeepsTheRegionsChoices)
     EXPECT_EQ(region->Document().DispEffect, 204u);
 }
 
+TEST_F(PanelFixture, rightToLeftTextOrderTurnsTheEditor)
+{
+    host.Settings().TextOrder = 1;
+    NewTextRegion();
+    EXPECT_EQ(Text()->rve->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+    host.Settings().TextOrder = 0;
+    host.refresh();
+    EXPECT_EQ(Text()->rve->document()->defaultTextOption().textDirection(), Qt::LayoutDirectionAuto)
+        << "the direction is set on every refresh, also without a language change";
+}
+
 TEST_F(PanelFixture, contentOfAnotherFormatIsShownFromItsPlainTextAndKeptUntilEdited)
 {
     NRegion* region = NewTextRegion();
@@ -596,6 +607,38 @@ TEST_F(PanelFixture, programPanelShowsTheStoredBorderKind)
     QTest::mouseClick(Prog()->rbNoBorder, Qt::LeftButton);
     EXPECT_EQ(program->Document().BorderMode, 0);
     EXPECT_EQ(program->Document().BorderWidth, 0);
+}
+
+TEST_F(PanelFixture, patternModeEnablesItsOwnLists)
+{
+    struct Case {
+        quint8 mode;
+        bool purity, motley, custom;
+    };
+    const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true}, {7, true, false, false}};
+    NewScreen();
+    control->AddProgram();
+    NqzProgram& doc = control->GetCurrentProgram()->Document();
+    doc.BorderMode = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        doc.magic_mode = c.mode;
+        control->SelectFile(0);
+        control->SelectProgram(0, 0);
+        EXPECT_EQ(Prog()->rbPurity->isChecked(), c.purity);
+        EXPECT_EQ(Prog()->rbMotley->isChecked(), c.motley);
+        EXPECT_EQ(Prog()->rbfCustom->isChecked(), c.custom);
+        EXPECT_EQ(Prog()->purity_border->isEnabled(), c.purity);
+        EXPECT_EQ(Prog()->purity_color->isEnabled(), c.purity);
+        EXPECT_EQ(Prog()->motley_border->isEnabled(), c.motley);
+    }
+    EXPECT_EQ(doc.magic_mode, 7) << "showing a program writes nothing";
+
+    QTest::mouseClick(Prog()->rbMotley, Qt::LeftButton);
+    EXPECT_EQ(doc.magic_mode, 1);
+    EXPECT_EQ(doc.BorderWidth, GetVantileWidth(1, doc.magic_motley_id));
+    EXPECT_EQ(doc.magic_length, GetVantileLength(1, doc.magic_motley_id));
+    EXPECT_TRUE(Prog()->motley_border->isEnabled());
 }
 
 TEST_F(PanelFixture, programIdAndScheduleEditsAreClampedAndWritten)
