@@ -3,6 +3,7 @@
 #include "TNProgParams.h"
 #include "TNScreenParams.h"
 #include "TNTextParams.h"
+#include "TNTimeParams.h"
 
 #include <QFileDialog>
 
@@ -26,6 +27,8 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
         };
         return panel;
     }
+    case NControl::TimePanel:
+        return std::make_unique<TNTimeParams>(*this);
     default:
         return nullptr;
     }

@@ -1,0 +1,300 @@
+// The parameter panels of time, countdown, clock and temperature regions,
+// driven through the editor objects with real clicks and key presses.
+
+#include "AppFixture.h"
+#include "NControl.h"
+#include "NDispData.h"
+#include "NEditorHost.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NPanel.h"
+#include "NProgram.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzRegion.h"
+#include "RichTextReport.h"
+#include "TG_NWindow.h"
+#include "TMainForm.h"
+#include "TNTimeParams.h"
+#include "TempAppFolder.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString LanguageFile(NLanguage::NLangType type)
+{
+    return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
+}
+
+// The main window as the panels see it: real language files, real renderer,
+// the main window's own panels, hosted in a bottom area of its own.
+class KindPanelHost : public NEditorHost
+{
+public:
+    KindPanelHost() : renderer(report)
+    {
+        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
+        settings->language = NLanguage::English;
+        language = std::make_unique<NLanguage>(NLanguage::English);
+        language->LoadFile(LanguageFile(NLanguage::English));
+        area.resize(1200, 500);
+        area.show();
+        bottom.resize(1100, 220);
+        new QVBoxLayout(&bottom);
+        bottom.show();
+    }
+
+    void ShowTip(const QString& text) override { tips.append(text); }
+    void SetParamFrame(QWidget* frame) override
+    {
+        if (frame == hosted)
+            return;
+        if (hosted) {
+            hosted->hide();
+            hosted->setParent(nullptr);
+        }
+        hosted = frame;
+        if (!frame)
+            return;
+        frame->setParent(&bottom);
+        bottom.layout()->addWidget(frame);
+        frame->show();
+        if (refresh)
+            refresh();
+    }
+    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
+    bool Busy() const override { return busy; }
+    void SetBusy(bool value) override { busy = value; }
+    NSetting& Settings() override { return *settings; }
+    const NLanguage& Language() const override { return *language; }
+    NDispData& Renderer() override { return renderer; }
+    bool ExecScreenSettings(NFile& file) override
+    {
+        if (editScreen)
+            editScreen(file);
+        return true;
+    }
+    void AddScreenWindow(TG_NWindow& window) override
+    {
+        area.addSubWindow(&window);
+        window.show();
+    }
+    std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override
+    {
+        switch (kind) {
+        case NControl::TimePanel: return std::make_unique<TNTimeParams>(*this);
+        default: return nullptr;
+        }
+    }
+
+    void SwitchLanguage(NLanguage::NLangType type)
+    {
+        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
+        settings->language = type;
+        if (refresh)
+            refresh();
+    }
+
+    TempAppFolder home;
+    std::unique_ptr<NSetting> settings;
+    std::unique_ptr<NLanguage> language;
+    RichTextReport report;
+    NDispData renderer;
+    QMdiArea area;
+    QWidget bottom;
+    QWidget* hosted = nullptr;
+    std::function<void()> refresh;
+    std::function<void(NFile&)> editScreen;
+    QStringList tips;
+    bool busy = false;
+};
+
+// A real click on entry `index` of a combo box's drop-down list.
+void Choose(QComboBox* box, int index)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = view->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::qWait(1);
+}
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void Click(QAbstractButton* button)
+{
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+class KindPanelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { control = std::make_unique<NControl>(&tree, host); }
+    void TearDown() override { control.reset(); }
+
+    void NewScreen(int width = 128, int height = 32, quint32 model = 1)
+    {
+        host.editScreen = [=](NFile& file) {
+            NqzFile& doc = file.Document();
+            doc.type = model;
+            doc.SetHeight(quint32(height));
+            doc.SetWidth(quint32(width));
+        };
+        control->NewScreen();
+    }
+    NRegion* NewRegion(int kind)
+    {
+        control->AddProgram();
+        control->AddRegion(kind);
+        return control->GetCurrentRegion();
+    }
+    int Attr(const NRegion* region, const char* name) const
+    {
+        return region->Document().GetAttribute(QString::fromLatin1(name));
+    }
+
+    TNTimeParams* Time() const { return static_cast<TNTimeParams*>(control->GetPanel(NControl::TimePanel)); }
+
+    KindPanelHost host;
+    RecordingMessages messages;
+    QTreeWidget tree;
+    std::unique_ptr<NControl> control;
+};
+
+// --- time panel ---
+
+TEST_F(KindPanelFixture, timePanelLoadsTheRegionAndWritesEachControl)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Time);
+    ASSERT_NE(region, nullptr);
+    ASSERT_EQ(host.hosted, Time());
+    EXPECT_TRUE(Time()->useSingleLine->isChecked());
+    EXPECT_TRUE(Time()->showDate->isChecked() && Time()->showWeek->isChecked() && Time()->showTime->isChecked());
+    EXPECT_EQ(Time()->weekStyle->currentIndex(), 1) << "English starts with the abbreviated weekday";
+    EXPECT_EQ(Time()->EditW->text(), QString::number(region->GetWidth()));
+    EXPECT_EQ(Time()->AdvPanel2->title(), QStringLiteral("Time display"));
+
+    const QByteArray pages = region->Control()->Pages();
+    const QSize oneLine = Time()->Sample().size();
+    Click(Time()->useMultiLine);
+    EXPECT_EQ(Attr(region, "display"), 1);
+    EXPECT_NE(region->Control()->Pages(), pages);
+    EXPECT_LT(Time()->Sample().width(), oneLine.width()) << "one part per line is narrower";
+    EXPECT_GT(Time()->Sample().height(), oneLine.height());
+    EXPECT_EQ(Time()->previewImage->pixmap().size(), Time()->Sample().size());
+
+    Retype(Time()->unitSpace, QStringLiteral("4"));
+    EXPECT_EQ(Attr(region, "space"), 4);
+
+    const QByteArray before = region->Control()->Pages();
+    Choose(Time()->timeStyle, 1);
+    EXPECT_EQ(Attr(region, "timeStyle"), 1);
+    Choose(Time()->dateColor, 2);
+    EXPECT_EQ(Attr(region, "dateColor"), 2);
+    Click(Time()->replaceLocation);
+    EXPECT_EQ(Attr(region, "replaceLocation"), 1);
+    Choose(Time()->unitSize, 2);
+    EXPECT_EQ(Attr(region, "size"), 2);
+    EXPECT_NE(region->Control()->Pages(), before);
+
+    Retype(Time()->EditW, QStringLiteral("3"));
+    QTest::keyClick(Time()->EditW, Qt::Key_Return);
+    EXPECT_EQ(region->GetWidth(), NRegion::MinimumSize);
+    EXPECT_EQ(Time()->EditW->text(), QString::number(NRegion::MinimumSize));
+}
+
+TEST_F(KindPanelFixture, timePanelHidingAPartGreysItsListsAndDropsItFromTheDrawing)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Time);
+    const int width = Time()->Sample().width();
+
+    Click(Time()->showWeek);
+    EXPECT_EQ(Attr(region, "showWeek"), 0);
+    EXPECT_FALSE(Time()->weekStyle->isEnabled());
+    EXPECT_FALSE(Time()->weekColor->isEnabled());
+    EXPECT_LT(Time()->Sample().width(), width);
+
+    Click(Time()->showWeek);
+    EXPECT_EQ(Attr(region, "showWeek"), 1);
+    EXPECT_TRUE(Time()->weekStyle->isEnabled());
+    EXPECT_EQ(Time()->Sample().width(), width);
+}
+
+TEST_F(KindPanelFixture, timePanelCutsTheSizeToTheModelAndShowsEachRegionsOwnSize)
+{
+    NewScreen(128, 32, 0); // a model with two built-in sizes
+    NRegion* first = NewRegion(NRegion::Time);
+    NRegion* second = NewRegion(NRegion::Time);
+    first->Document().SetAttribute(QStringLiteral("size"), 2);
+    second->Document().SetAttribute(QStringLiteral("size"), 0);
+
+    control->SelectRegion(0, 0, 0);
+    EXPECT_EQ(Time()->Region(), first);
+    EXPECT_EQ(Items(Time()->unitSize), (QStringList{host.language->GetParam(QStringLiteral("Small")), host.language->GetParam(QStringLiteral("Middle"))}));
+    EXPECT_EQ(Time()->unitSize->currentIndex(), 1);
+    EXPECT_EQ(Attr(first, "size"), 1);
+
+    control->SelectRegion(0, 1, 0);
+    EXPECT_EQ(Time()->Region(), second);
+    EXPECT_EQ(Time()->unitSize->currentIndex(), 0);
+    EXPECT_EQ(Attr(second, "size"), 0);
+}
+
+TEST_F(KindPanelFixture, timePanelLanguageSwitchRebuildsColoursAndKeepsTheChoices)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Time);
+    Choose(Time()->weekColor, 1);
+    Choose(Time()->unitSize, 1);
+
+    host.SwitchLanguage(NLanguage::SimplifiedChinese);
+    EXPECT_EQ(Time()->showDate->text(), host.language->GetParam(QStringLiteral("ShowDate")));
+    EXPECT_NE(Time()->showDate->text(), QStringLiteral("Date"));
+    EXPECT_EQ(Time()->weekColor->itemText(0), host.language->GetParam(QStringLiteral("Red")));
+    EXPECT_EQ(Time()->weekColor->currentIndex(), 1);
+    EXPECT_EQ(Time()->unitSize->currentIndex(), 1);
+    EXPECT_EQ(Time()->unitSize->itemText(1), host.language->GetParam(QStringLiteral("Middle")));
+    EXPECT_EQ(Attr(region, "weekColor"), 1);
+}
+
+// The main window makes the real panels in place of the stand-ins.
+TEST(KindPanelMainWindow, makesTheKindPanels)
+{
+    AppWindow app;
+    EXPECT_NE(dynamic_cast<TNTimeParams*>(app->CreateParamPanel(NControl::TimePanel).get()), nullptr);
+}
+
+} // namespace
