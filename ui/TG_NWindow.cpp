@@ -111,6 +111,13 @@ TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TG_NWindow::OnWindowStateChanged);
 }
 
+// QMdiSubWindow's own destructor still reports a state change, after this
+// part of the object is gone: the handler must not run then.
+TG_NWindow::~TG_NWindow()
+{
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, &TG_NWindow::OnWindowStateChanged);
+}
+
 QToolButton* TG_NWindow::AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)())
 {
     auto* button = new QToolButton(m_toolBar);

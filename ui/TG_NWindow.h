@@ -54,6 +54,7 @@ public:
     static constexpr QRgb LedOffColour = 0xFF444444;     // 68, 68, 68
 
     TG_NWindow(const QString& caption, TextLookup text, QWidget* parent = nullptr);
+    ~TG_NWindow() override;
 
     // Posts the page label message to `window`; nothing when it is gone.
     static void PostPageLabel(TG_NWindow* window, int pageCount, int pageIndex);
