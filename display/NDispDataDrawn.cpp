@@ -4,6 +4,7 @@
 #include "CountdownLayout.h"
 #include "GlyphTables.h"
 #include "LedFont.h"
+#include "LocalEpoch.h"
 #include "NDispData.h"
 #include "NqzRegion.h"
 #include "RenderLog.h"
@@ -51,12 +52,6 @@ void drawLine(QPainter& painter, QPoint from, QPoint to, const QColor& colour)
 void drawColumn(QPainter& painter, int x, int y1, int y2, const QColor& colour)
 {
     painter.fillRect(QRect(x, std::min(y1, y2), 1, std::abs(y2 - y1) + 1), colour);
-}
-
-// Seconds since 1970-01-01 counted in local wall-clock time.
-qint64 localEpochSeconds(const QDateTime& now)
-{
-    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
 }
 
 // Where an edge from `a` to `b` crosses row y, in fixed point with 7
@@ -265,7 +260,7 @@ int NDispData::RenderCountdown(const NqzRegion& region, bool dualColor, QImage* 
         const int language = attribute(region, "dispLang");
         const TimeCells cells = TimeCells::Of(fontSize);
         const qint64 target = qint64(quint32(attribute(region, "TargetTime")));
-        const qint64 now = localEpochSeconds(Now());
+        const qint64 now = LocalEpoch::seconds(Now());
         const qint64 seconds = CountdownLayout::CountSeconds(target, now, attribute(region, "CountMode"));
         const CountdownLayout layout = CountdownLayout::Compute(seconds, attribute(region, "Unit"), language, fontSize);
         if (drawCount && layout.width > 0) {
