@@ -294,6 +294,14 @@ void NProgram::DrawWindowBorder()
     window->DrawBorderBackground(border->data, border->length, m_owner.Document().color, border->width);
 }
 
+void NProgram::BuildSendData()
+{
+    BorderPatternSource* patterns = m_owner.Owner().Host().BorderPatterns();
+    m_doc->borderData = patterns ? BorderData::Build(*m_doc, *patterns) : QByteArray();
+    for (const auto& region : m_regions)
+        region->BuildSendData();
+}
+
 void NProgram::ShowBorderAndRegions()
 {
     DrawWindowBorder();

@@ -56,6 +56,8 @@ public:
     void BindWindowEvents();
     // Draws the program's border on the screen window and renders every region.
     void ShowBorderAndRegions();
+    // Rebuilds the border data and every region's data, for the preview.
+    void BuildSendData();
     // Re-lays the area panel, border and region controls after a zoom change.
     void ApplyZoom();
     // Keeps the regions inside the area after the screen size changed.

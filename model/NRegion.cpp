@@ -13,6 +13,7 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
+#include "RegionData.h"
 #include "TG_NWindow.h"
 
 #include <QTreeWidgetItem>
@@ -312,6 +313,17 @@ bool NRegion::Contains(qint64 px, qint64 py) const
 
 // A hypertext region without a current item, and a region of an unknown
 // kind, render nothing: the control keeps what it shows.
+void NRegion::BuildSendData()
+{
+    NDispData& renderer = ControlOf(m_owner).Host().Renderer();
+    const std::optional<QByteArray> data = RegionData::Build(renderer, *m_doc, IsDualColor());
+    if (!data)
+        return;
+    m_doc->regionData = *data;
+    if (GetKind() == Text && m_control)
+        m_control->LoadPages(renderer.OutputStream());
+}
+
 void NRegion::Render()
 {
     if (!m_control || !IsKnownKind(GetKind()))

@@ -62,6 +62,9 @@ public:
     bool IsDualColor() const;
     int GetZoom() const;
     void Render();
+    // Rebuilds the region data the preview plays; a text region's control
+    // shows the new pages too.
+    void BuildSendData();
 
     NProgram& Owner() const { return m_owner; }
     NqzRegion& Document() const { return *m_doc; }

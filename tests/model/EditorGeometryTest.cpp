@@ -251,3 +251,19 @@ TEST_F(EditorGeometry, aPatternTooWideForTheShrunkScreenFallsBackToPatternZero)
     EXPECT_EQ(doc.BorderWidth, 1);
     EXPECT_EQ(BoxOf(*region), (Box{3, 1, 26, 10}));
 }
+
+TEST_F(EditorGeometry, previewDataIsBuiltForEveryRegionAndTheTextControlShowsItsPages)
+{
+    Program();
+    NRegion* text = Layout({{0, 0, 64, 16}});
+    text->Document().plainText = "LED";
+    text->Document().regionData = "stale";
+    NRegion* time = AddRegion(NRegion::Time);
+    Place(*time, {64, 0, 64, 16});
+
+    control->GetCurrentProgram()->BuildSendData();
+
+    EXPECT_NE(text->Document().regionData, "stale");
+    EXPECT_EQ(text->Control()->Pages(), text->Document().regionData);
+    EXPECT_EQ(time->Document().regionData.size(), 20);
+}
