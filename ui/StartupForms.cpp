@@ -2,7 +2,12 @@
 
 #include <QPointer>
 
+#include "MessageService.h"
+#include "NControl.h"
+#include "NFile.h"
+#include "NetToolContext.h"
 #include "TDigitalEditorForm.h"
+#include "TEthSettingForm.h"
 #include "TIPSettingForm.h"
 #include "TMainForm.h"
 #include "TMultipeSendForm.h"
@@ -40,6 +45,26 @@ void create(Form*& global, TMainForm& owner, Args&&... args)
     QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
 }
 
+// What the network address tools need of the main window.
+NetToolContext netTools(TMainForm& window)
+{
+    NetToolContext context(window.Language());
+    context.netHost = window.DeviceContext().netHost;
+    context.openScreens = [&window] {
+        QList<NqzFile*> screens;
+        if (const NControl* control = window.Control()) {
+            for (int i = 0; i < control->GetFileCount(); ++i)
+                screens << &control->GetFile(i)->Document();
+        }
+        return screens;
+    };
+    context.notices.message = [](QWidget* parent, const QString& caption, const QString& text, bool error) {
+        MessageService::instance().show(parent, caption, text,
+                                        error ? MessageService::Kind::Error : MessageService::Kind::Information);
+    };
+    return context;
+}
+
 } // namespace
 
 std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
@@ -49,6 +74,10 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(NCommSettingForm, *main, *main->CommBox(), main->Settings(), main->Language(),
            main->DeviceContext().currentScreen);
     NCommSettingForm->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
+    NCommSettingForm->EthSettingDialog = [window = main.get()](NETHERNETTYPE& ethernet) {
+        TEthSettingForm form(ethernet, NCommSettingForm, netTools(*window));
+        form.exec();
+    };
     create(NTableForm, *main);
     create(NAboutForm, *main, main->Language());
     create(NPreviewForm, *main, main->Language());
