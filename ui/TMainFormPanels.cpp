@@ -1,5 +1,7 @@
 #include "TMainForm.h"
 
+#include "BackgroundTextEditor.h"
+#include "TNCountDownParams.h"
 #include "TNProgParams.h"
 #include "TNScreenParams.h"
 #include "TNTextParams.h"
@@ -11,6 +13,14 @@
 // others.
 std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kind)
 {
+    // The panels that insert pictures ask through the main window's open dialog.
+    const auto chooseFile = [this](const QString& folder, const QString& filter) {
+        m_openDialog->setDirectory(folder);
+        m_openDialog->setNameFilter(filter);
+        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+            return QString();
+        return m_openDialog->selectedFiles().constFirst();
+    };
     switch (kind) {
     case NControl::ScreenPanel:
         return std::make_unique<TNScreenParams>(*this);
@@ -18,17 +28,16 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
         return std::make_unique<TNProgParams>(*this);
     case NControl::TextPanel: {
         auto panel = std::make_unique<TNTextParams>(*this);
-        panel->ChooseFile = [this](const QString& folder, const QString& filter) {
-            m_openDialog->setDirectory(folder);
-            m_openDialog->setNameFilter(filter);
-            if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
-                return QString();
-            return m_openDialog->selectedFiles().constFirst();
-        };
+        panel->ChooseFile = chooseFile;
         return panel;
     }
     case NControl::TimePanel:
         return std::make_unique<TNTimeParams>(*this);
+    case NControl::CountdownPanel: {
+        auto panel = std::make_unique<TNCountDownParams>(*this);
+        panel->AdvPanel3->ChooseFile = chooseFile;
+        return panel;
+    }
     default:
         return nullptr;
     }

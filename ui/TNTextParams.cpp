@@ -12,6 +12,7 @@
 #include "NqzRegion.h"
 #include "PendingForm.h"
 #include "RichTextFormat.h"
+#include "RichTextInsert.h"
 #include "RichTextPlainText.h"
 #include "RichTextSingleLine.h"
 #include "UiLog.h"
@@ -607,36 +608,8 @@ void TNTextParams::InsertPicClick()
 
 bool TNTextParams::InsertFile(const QString& path)
 {
-    const QString extension = QFileInfo(path).suffix().toLower();
     QTextCursor caret = rve->textCursor();
-    static const QStringList pictures{QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("png"),
-                                      QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    if (pictures.contains(extension)) {
-        // One still picture: the first frame of an animation.
-        const QImage picture(path);
-        if (picture.isNull())
-            return false;
-        caret.insertImage(picture);
-        return true;
-    }
-    if (extension == QLatin1String("txt") || extension == QLatin1String("hf")) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.read(RichTextFormat::MaxBytes);
-        if (extension == QLatin1String("txt")) {
-            caret.insertText(AnsiCodec::system().decode(bytes));
-            return true;
-        }
-        const RichTextFormat::ReadResult read = RichTextFormat::read(bytes);
-        if (!read.ok()) {
-            MessageService::instance().show(this, QString(), read.error, MessageService::Kind::Warning);
-            return false;
-        }
-        caret.insertFragment(QTextDocumentFragment(read.document.get()));
-        return true;
-    }
-    return false;
+    return RichTextInsert::InsertFile(caret, path, this);
 }
 
 // The rich-text editor dialog and its tables come with their own form.

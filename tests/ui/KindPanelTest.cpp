@@ -16,12 +16,24 @@
 #include "RichTextReport.h"
 #include "TG_NWindow.h"
 #include "TMainForm.h"
+#include "BackgroundTextEditor.h"
+#include "RichTextFormat.h"
+#include "TNCountDownParams.h"
 #include "TNTimeParams.h"
 #include "TempAppFolder.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +108,7 @@ public:
     {
         switch (kind) {
         case NControl::TimePanel: return std::make_unique<TNTimeParams>(*this);
+        case NControl::CountdownPanel: return std::make_unique<TNCountDownParams>(*this);
         default: return nullptr;
         }
     }
@@ -184,6 +197,16 @@ protected:
         return region->Document().GetAttribute(QString::fromLatin1(name));
     }
 
+    TNCountDownParams* Count() const
+    {
+        return static_cast<TNCountDownParams*>(control->GetPanel(NControl::CountdownPanel));
+    }
+    // The stored background's text; "<unreadable>" when it does not read.
+    static QString Background(const NRegion* region)
+    {
+        RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+        return read.ok() ? read.document->toPlainText() : QStringLiteral("<unreadable>");
+    }
     TNTimeParams* Time() const { return static_cast<TNTimeParams*>(control->GetPanel(NControl::TimePanel)); }
 
     KindPanelHost host;
@@ -290,11 +313,178 @@ TEST_F(KindPanelFixture, timePanelLanguageSwitchRebuildsColoursAndKeepsTheChoice
     EXPECT_EQ(Attr(region, "weekColor"), 1);
 }
 
+// --- countdown panel ---
+
+TEST_F(KindPanelFixture, countdownPanelLoadsEveryStoredSetting)
+{
+    NewScreen(128, 32);
+    NRegion* first = NewRegion(NRegion::Countdown);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    NqzRegion& doc = region->Document();
+    const std::pair<const char*, int> stored[] = {
+        {"Unit", 9},     {"dispLang", 1}, {"TargetTime", 86400 + 8 * 3600}, {"CountColor", 2}, {"UnitColor", 1},
+        {"PosH", 3},     {"PosV", 5},     {"PosHMiddle", 1},                {"bgX", -2},       {"bgY", 4},
+        {"CountMode", 1}};
+    for (const auto& [name, value] : stored)
+        doc.SetAttribute(QString::fromLatin1(name), value);
+    doc.VAlign = 1;
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(Count()->Region(), first);
+    control->SelectRegion(0, 1, 0);
+    ASSERT_EQ(Count()->Region(), region);
+
+    EXPECT_TRUE(Count()->UnitDay->isChecked());
+    EXPECT_FALSE(Count()->UnitHour->isChecked());
+    EXPECT_FALSE(Count()->UnitMin->isChecked());
+    EXPECT_TRUE(Count()->UnitSec->isChecked());
+    EXPECT_EQ(Count()->dispLang->currentIndex(), 1);
+    EXPECT_EQ(Count()->TargetDate->date(), QDate(1970, 1, 2));
+    EXPECT_EQ(Count()->TargetTime->time(), QTime(8, 0));
+    EXPECT_EQ(Count()->CountColor->currentIndex(), 2);
+    EXPECT_EQ(Count()->UnitColor->currentIndex(), 1);
+    EXPECT_EQ(Count()->PosH->value(), 3);
+    EXPECT_FALSE(Count()->PosH->isEnabled());
+    EXPECT_TRUE(Count()->PosV->isEnabled());
+    EXPECT_EQ(Count()->bgX->value(), -2);
+    EXPECT_EQ(Count()->bgY->value(), 4);
+    EXPECT_TRUE(Count()->countUp->isChecked());
+    EXPECT_TRUE(Count()->AdvPanel3->EditValignBottom->isChecked());
+    for (const auto& [name, value] : stored)
+        EXPECT_EQ(Attr(region, name), value) << name << " is not written back by loading";
+}
+
+TEST_F(KindPanelFixture, countdownPanelWritesEachControlAndRenders)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    ASSERT_EQ(host.hosted, Count());
+    EXPECT_EQ(Attr(region, "Unit"), 8);
+
+    const QByteArray pages = region->Control()->Pages();
+    Click(Count()->UnitSec);
+    EXPECT_EQ(Attr(region, "Unit"), 8 + 1);
+    Click(Count()->UnitDay);
+    Click(Count()->UnitHour);
+    EXPECT_EQ(Attr(region, "Unit"), 4 + 1);
+    Choose(Count()->CountColor, 1);
+    EXPECT_EQ(Attr(region, "CountColor"), 1);
+    Choose(Count()->UnitColor, 2);
+    EXPECT_EQ(Attr(region, "UnitColor"), 2);
+    Choose(Count()->dispLang, 0);
+    EXPECT_EQ(Attr(region, "dispLang"), 0);
+    Click(Count()->countUp);
+    EXPECT_EQ(Attr(region, "CountMode"), 1);
+    Click(Count()->PosHMiddle);
+    EXPECT_EQ(Attr(region, "PosHMiddle"), 1);
+    EXPECT_FALSE(Count()->PosH->isEnabled());
+    EXPECT_NE(region->Control()->Pages(), pages);
+
+    Count()->PosV->setFocus();
+    Count()->PosV->selectAll();
+    QTest::keyClicks(Count()->PosV, QStringLiteral("-5"));
+    EXPECT_EQ(Count()->PosV->value(), 0);
+    EXPECT_EQ(Attr(region, "PosV"), 0);
+    Count()->bgX->setFocus();
+    QTest::keyClick(Count()->bgX, Qt::Key_Down);
+    EXPECT_EQ(Attr(region, "bgX"), -1);
+
+    Click(Count()->AdvPanel3->EditValignCenter);
+    EXPECT_EQ(region->Document().VAlign, 2u);
+}
+
+TEST_F(KindPanelFixture, countdownChangingOnlyTheDateKeepsTheTimeOfDay)
+{
+    NewScreen(128, 32);
+    NRegion* first = NewRegion(NRegion::Countdown);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    region->Document().SetAttribute(QStringLiteral("TargetTime"), 86400 + 8 * 3600);
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(Count()->Region(), first);
+    control->SelectRegion(0, 1, 0);
+
+    Count()->TargetDate->setFocus();
+    Count()->TargetDate->setCurrentSection(QDateTimeEdit::DaySection);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Count()->TargetDate, Qt::Key_Up);
+    EXPECT_EQ(Attr(region, "TargetTime"), 4 * 86400 + 8 * 3600) << "1970-01-05 08:00:00";
+    EXPECT_EQ(TNCountDownParams::TargetSeconds(QDate(1970, 1, 5), QTime(8, 0)), 4 * 86400 + 8 * 3600);
+}
+
+TEST_F(KindPanelFixture, countdownLoadingCorrectsANegativeTargetAndASizeTheModelLacks)
+{
+    NewScreen(128, 32, 0); // a model with two built-in sizes
+    NRegion* first = NewRegion(NRegion::Countdown);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    region->Document().SetAttribute(QStringLiteral("TargetTime"), -50);
+    region->Document().SetAttribute(QStringLiteral("FontSize"), 2);
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(Count()->Region(), first);
+    control->SelectRegion(0, 1, 0);
+
+    EXPECT_EQ(Attr(region, "TargetTime"), 0);
+    EXPECT_EQ(Count()->TargetDate->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(Attr(region, "FontSize"), 1);
+    EXPECT_EQ(Items(Count()->UnitFont),
+              (QStringList{host.language->GetParam(QStringLiteral("Small")),
+                           host.language->GetParam(QStringLiteral("Middle"))}));
+    EXPECT_EQ(Count()->UnitFont->currentIndex(), 1);
+}
+
+TEST_F(KindPanelFixture, countdownBackgroundIsStoredAsTypedAndFormatted)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    QTextEdit* rve = Count()->AdvPanel3->rve;
+    // The count sits at the top left: the background goes below it.
+    Click(Count()->AdvPanel3->EditValignBottom);
+    EXPECT_EQ(region->Document().VAlign, 1u);
+    const QByteArray pages = region->Control()->Pages();
+    rve->setFocus();
+    QTest::keyClicks(rve, QStringLiteral("AB"));
+    EXPECT_EQ(Background(region), QStringLiteral("AB"));
+    EXPECT_NE(region->Control()->Pages(), pages);
+
+    QTest::keyClick(rve, Qt::Key_A, Qt::ControlModifier);
+    Click(Count()->AdvPanel3->EditBold);
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(QTextCursor(read.document.get()).block().begin().fragment().charFormat().font().bold());
+
+    // Selecting the loaded region again keeps the editor as it is.
+    rve->moveCursor(QTextCursor::End);
+    control->SelectRegion(0, 0, 0);
+    EXPECT_EQ(rve->textCursor().position(), 2);
+
+    // A text file goes in at the caret and is stored at once.
+    const QString path = host.home.path() + QStringLiteral("/more.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("CD");
+    file.close();
+    EXPECT_TRUE(Count()->AdvPanel3->InsertFile(path));
+    EXPECT_EQ(Background(region), QStringLiteral("ABCD"));
+}
+
+TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    Choose(Count()->UnitColor, 1);
+    host.SwitchLanguage(NLanguage::Russian);
+    EXPECT_EQ(Count()->countDown->text(), host.language->GetParam(QStringLiteral("CountDown")));
+    EXPECT_EQ(Count()->UnitDay->text(), host.language->GetParam(QStringLiteral("Day")));
+    EXPECT_EQ(Count()->UnitColor->itemText(1), host.language->GetParam(QStringLiteral("Green")));
+    EXPECT_EQ(Count()->UnitColor->currentIndex(), 1);
+    EXPECT_EQ(Attr(region, "UnitColor"), 1);
+    EXPECT_EQ(Count()->AdvPanel3->EditColor->count(), 3);
+}
+
 // The main window makes the real panels in place of the stand-ins.
 TEST(KindPanelMainWindow, makesTheKindPanels)
 {
     AppWindow app;
     EXPECT_NE(dynamic_cast<TNTimeParams*>(app->CreateParamPanel(NControl::TimePanel).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TNCountDownParams*>(app->CreateParamPanel(NControl::CountdownPanel).get()), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class NEditorHost;
+class QButtonGroup;
+class QComboBox;
+class QSpinBox;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTextEdit;
+class QToolButton;
+
+// The rich-text background of the countdown and temperature panels: a
+// formatting row (font, size, colour, bold, italic, underline, paragraph and
+// vertical alignment, character and line spacing, picture) over the editor.
+// Formatting applies to the selection, or to what is typed next, and the row
+// follows the caret. The panel that holds it writes the document and the
+// vertical alignment into its region when told.
+class BackgroundTextEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BackgroundTextEditor(NEditorHost& host, QWidget* parent = nullptr);
+
+    // Re-translates the hints and refills the colour list.
+    void ReplaceLanguage();
+    // Shows a stored background. Content that is not a readable document of
+    // ours shows an empty editor; the caller keeps the bytes until the user
+    // edits.
+    void LoadContent(const QByteArray& content);
+    QByteArray SaveContent() const;
+    // Presses the button of a vertical alignment (0 top, 1 bottom, 2 centre);
+    // another value presses none.
+    void ShowVAlign(quint32 valign);
+    // Inserts a file at the caret by the editor's insertion rule.
+    bool InsertFile(const QString& path);
+
+    // Asks for a picture file: the starting folder and the filter; empty when
+    // the user chose none. The main window puts its open dialog here.
+    std::function<QString(const QString& folder, const QString& filter)> ChooseFile;
+
+    QComboBox *EditFont = nullptr, *EditSize = nullptr, *EditColor = nullptr;
+    QToolButton *EditBold = nullptr, *EditItalic = nullptr, *EditUnderline = nullptr;
+    QToolButton *EditAlignLeft = nullptr, *EditAlignCenter = nullptr, *EditAlignRight = nullptr,
+                *EditAlignNone = nullptr;
+    QToolButton *EditValignTop = nullptr, *EditValignCenter = nullptr, *EditValignBottom = nullptr;
+    QSpinBox *charSpacing = nullptr, *lineSpacing = nullptr;
+    QToolButton* InsertPic = nullptr;
+    QTextEdit* rve = nullptr;
+
+signals:
+    // The user changed the document.
+    void contentChanged();
+    // A vertical-alignment button was clicked: its Tag (0 top, 2 centre, 1 bottom).
+    void valignClicked(int tag);
+
+public slots:
+    void EditFontClick();
+    void EditSizeClick();
+    void EditColorClick();
+    // Bold, italic, underline by Tag 1, 2, 3.
+    void EditBoldClick(int tag);
+    void charSpacingChange();
+    void lineSpacingChange();
+    void EditAlignLeftClick();
+    void InsertPicClick();
+    void rveCurTextStyleChanged(const QTextCharFormat& format);
+    void rveCurParaStyleChanged();
+
+private:
+    void BuildRow();
+    void InitEditor();
+    void SetDocument(class QTextDocument* document);
+    void ApplyText(const QTextCharFormat& format, bool focus);
+    void ApplyParagraph();
+    int CurrentAlignment() const;
+    QToolButton* Button(const QString& text, int tag, bool checkable);
+
+    NEditorHost& m_host;
+    QButtonGroup* m_align = nullptr;
+    QButtonGroup* m_valign = nullptr;
+    bool m_loading = false;
+    bool m_styleUpdating = false;
+    bool m_paraUpdating = false;
+    int m_charSpacing = 0;
+    int m_lineSpacing = 100;
+};

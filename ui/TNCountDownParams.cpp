@@ -1,0 +1,368 @@
+#include "TNCountDownParams.h"
+
+#include "BackgroundTextEditor.h"
+#include "NEditorHost.h"
+#include "NLanguage.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzRegion.h"
+#include "RegionPanelParts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+namespace {
+
+constexpr int SecondsPerDay = 86400;
+constexpr int PositionLimit = 9999;
+const QDate Epoch(1970, 1, 1);
+
+enum UnitBit { SecondBit = 1, MinuteBit = 2, HourBit = 4, DayBit = 8 };
+
+QSpinBox* SpinEdit(QWidget* parent, int minimum)
+{
+    auto* edit = new QSpinBox(parent);
+    edit->setRange(minimum, PositionLimit);
+    return edit;
+}
+
+} // namespace
+
+qint64 TNCountDownParams::TargetSeconds(const QDate& date, const QTime& time)
+{
+    const qint64 d = Epoch.daysTo(date) * SecondsPerDay;
+    const qint64 t = QTime(0, 0).secsTo(time);
+    return d + t % SecondsPerDay;
+}
+
+TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("TNCountDownParams"));
+    BuildLayout();
+}
+
+void TNCountDownParams::BuildLayout()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    AdvPanel1 = new RegionRectBox(this);
+    EditX = AdvPanel1->EditX;
+    EditY = AdvPanel1->EditY;
+    EditW = AdvPanel1->EditW;
+    EditH = AdvPanel1->EditH;
+    connect(AdvPanel1, &RegionRectBox::exited, this, &TNCountDownParams::EditXExit);
+    row->addWidget(AdvPanel1);
+
+    AdvPanel2 = new QGroupBox(this);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    auto* grid = new QGridLayout(AdvPanel2);
+    UnitDay = new QCheckBox(AdvPanel2);
+    UnitHour = new QCheckBox(AdvPanel2);
+    UnitMin = new QCheckBox(AdvPanel2);
+    UnitSec = new QCheckBox(AdvPanel2);
+    CountColor = new QComboBox(AdvPanel2);
+    UnitColor = new QComboBox(AdvPanel2);
+    LabelTime = new QLabel(AdvPanel2);
+    TargetDate = new QDateEdit(AdvPanel2);
+    TargetDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    TargetDate->setMinimumDate(Epoch);
+    // The target is stored in a signed 32-bit number of seconds.
+    TargetDate->setMaximumDate(QDate(2038, 1, 18));
+    TargetTime = new QTimeEdit(AdvPanel2);
+    TargetTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    LabelFont = new QLabel(AdvPanel2);
+    UnitFont = new QComboBox(AdvPanel2);
+    LabelPosH = new QLabel(AdvPanel2);
+    PosH = SpinEdit(AdvPanel2, -PositionLimit);
+    PosHMiddle = new QCheckBox(AdvPanel2);
+    LabelPosV = new QLabel(AdvPanel2);
+    PosV = SpinEdit(AdvPanel2, -PositionLimit);
+    PosVMiddle = new QCheckBox(AdvPanel2);
+    LabelText = new QLabel(AdvPanel2);
+    bgX = SpinEdit(AdvPanel2, -PositionLimit);
+    bgY = SpinEdit(AdvPanel2, -PositionLimit);
+    dispLang = new QComboBox(AdvPanel2);
+    // The label languages are named in their own words, in every language.
+    dispLang->addItems({QStringLiteral("简体中文"), QStringLiteral("繁體中文"), QStringLiteral("English")});
+    countDown = new QRadioButton(AdvPanel2);
+    countUp = new QRadioButton(AdvPanel2);
+
+    grid->addWidget(UnitDay, 0, 0);
+    grid->addWidget(UnitHour, 0, 1);
+    grid->addWidget(UnitMin, 0, 2);
+    grid->addWidget(UnitSec, 0, 3);
+    grid->addWidget(CountColor, 0, 4);
+    grid->addWidget(UnitColor, 0, 5);
+    grid->addWidget(LabelTime, 1, 0);
+    grid->addWidget(TargetDate, 1, 1, 1, 2);
+    grid->addWidget(TargetTime, 1, 3, 1, 2);
+    grid->addWidget(LabelFont, 2, 0);
+    grid->addWidget(UnitFont, 2, 1, 1, 2);
+    grid->addWidget(dispLang, 2, 3, 1, 2);
+    grid->addWidget(LabelPosH, 3, 0);
+    grid->addWidget(PosH, 3, 1);
+    grid->addWidget(PosHMiddle, 3, 2, 1, 2);
+    grid->addWidget(LabelPosV, 4, 0);
+    grid->addWidget(PosV, 4, 1);
+    grid->addWidget(PosVMiddle, 4, 2, 1, 2);
+    grid->addWidget(LabelText, 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("X"), AdvPanel2), 5, 1);
+    grid->addWidget(bgX, 5, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Y"), AdvPanel2), 5, 3);
+    grid->addWidget(bgY, 5, 4);
+    grid->addWidget(countDown, 6, 0, 1, 2);
+    grid->addWidget(countUp, 6, 2, 1, 2);
+    row->addWidget(AdvPanel2);
+
+    AdvPanel3 = new BackgroundTextEditor(m_host, this);
+    row->addWidget(AdvPanel3, 1);
+
+    for (QCheckBox* unit : {UnitDay, UnitHour, UnitMin, UnitSec})
+        connect(unit, &QCheckBox::clicked, this, &TNCountDownParams::UnitDayClick);
+    connect(TargetDate, &QDateEdit::dateChanged, this, &TNCountDownParams::TargetDateChange);
+    connect(TargetTime, &QTimeEdit::timeChanged, this, &TNCountDownParams::TargetDateChange);
+    connect(UnitFont, &QComboBox::activated, this, &TNCountDownParams::UnitFontClick);
+    connect(CountColor, &QComboBox::activated, this, &TNCountDownParams::CountColorClick);
+    connect(UnitColor, &QComboBox::activated, this, &TNCountDownParams::UnitColorClick);
+    connect(dispLang, &QComboBox::activated, this, &TNCountDownParams::dispLangClick);
+    connect(PosH, &QSpinBox::valueChanged, this, &TNCountDownParams::PosHChange);
+    connect(PosV, &QSpinBox::valueChanged, this, &TNCountDownParams::PosVChange);
+    connect(PosHMiddle, &QCheckBox::clicked, this, &TNCountDownParams::PosHMiddleClick);
+    connect(PosVMiddle, &QCheckBox::clicked, this, &TNCountDownParams::PosVMiddleClick);
+    connect(bgX, &QSpinBox::valueChanged, this, &TNCountDownParams::bgXChange);
+    connect(bgY, &QSpinBox::valueChanged, this, &TNCountDownParams::bgYChange);
+    connect(countDown, &QRadioButton::clicked, this, [this] { countDownClick(0); });
+    connect(countUp, &QRadioButton::clicked, this, [this] { countDownClick(1); });
+    connect(AdvPanel3, &BackgroundTextEditor::valignClicked, this, &TNCountDownParams::EditValignTopClick);
+    connect(AdvPanel3, &BackgroundTextEditor::contentChanged, this, &TNCountDownParams::rveChange);
+}
+
+void TNCountDownParams::ReplaceLanguage()
+{
+    const int language = int(m_host.Settings().language);
+    if (language == m_lastLanguage)
+        return;
+    const NLanguage& texts = m_host.Language();
+    const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
+    AdvPanel1->ReplaceLanguage(texts);
+    AdvPanel2->setTitle(text("ParametersSetting"));
+    LabelTime->setText(text("TargetTime"));
+    LabelFont->setText(text("Font"));
+    LabelPosH->setText(text("Horizontal"));
+    LabelPosV->setText(text("Veritical"));
+    UnitDay->setText(text("Day"));
+    UnitHour->setText(text("Hour"));
+    UnitMin->setText(text("Min"));
+    UnitSec->setText(text("Sec"));
+    PosHMiddle->setText(text("AlignCenter"));
+    PosVMiddle->setText(text("AlignCenter"));
+    LabelText->setText(text("Background"));
+    countDown->setText(text("CountDown"));
+    countUp->setText(text("CountUp"));
+    UnitColor->setToolTip(text("UnitColor"));
+    CountColor->setToolTip(text("CountColor"));
+
+    const bool wasLoading = std::exchange(m_loading, true);
+    FillSizeList();
+    RegionPanelParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
+    RegionPanelParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
+    AdvPanel3->ReplaceLanguage();
+    m_loading = wasLoading;
+    m_lastLanguage = language;
+}
+
+void TNCountDownParams::FillSizeList()
+{
+    if (m_region)
+        RegionPanelParts::FillSizeList(UnitFont, m_host.Language(), *m_region, QStringLiteral("FontSize"));
+}
+
+void TNCountDownParams::LoadRegion(NRegion& region)
+{
+    if (&region == m_region) {
+        AdvPanel1->ShowRegion(region);
+        FillSizeList();
+        return;
+    }
+    m_loading = true;
+    m_region = &region;
+    m_doc = &region.Document();
+    const auto attribute = [this](const char* name) { return m_doc->GetAttribute(QString::fromLatin1(name)); };
+    AdvPanel1->ShowRegion(region);
+
+    const int units = attribute("Unit");
+    UnitDay->setChecked(units & DayBit);
+    UnitHour->setChecked(units & HourBit);
+    UnitMin->setChecked(units & MinuteBit);
+    UnitSec->setChecked(units & SecondBit);
+    dispLang->setCurrentIndex(attribute("dispLang"));
+
+    if (attribute("TargetTime") < 0)
+        m_doc->SetAttribute(QStringLiteral("TargetTime"), 0);
+    const QDateTime target = QDateTime(Epoch, QTime(0, 0), Qt::UTC).addSecs(attribute("TargetTime"));
+    TargetDate->setDate(target.date());
+    TargetTime->setTime(target.time());
+
+    FillSizeList();
+    CountColor->setCurrentIndex(attribute("CountColor"));
+    UnitColor->setCurrentIndex(attribute("UnitColor"));
+    PosH->setValue(attribute("PosH"));
+    PosV->setValue(attribute("PosV"));
+    PosHMiddle->setChecked(attribute("PosHMiddle") != 0);
+    PosVMiddle->setChecked(attribute("PosVMiddle") != 0);
+    PosH->setEnabled(!PosHMiddle->isChecked());
+    PosV->setEnabled(!PosVMiddle->isChecked());
+    bgX->setValue(attribute("bgX"));
+    bgY->setValue(attribute("bgY"));
+    AdvPanel3->ShowVAlign(m_doc->VAlign);
+    (attribute("CountMode") != 0 ? countUp : countDown)->setChecked(true);
+    AdvPanel3->LoadContent(m_doc->content);
+    m_loading = false;
+}
+
+void TNCountDownParams::ShowPosition(const NRegion& region, int tag, qint64 value)
+{
+    if (&region == m_region)
+        AdvPanel1->ShowValue(tag, value);
+}
+
+void TNCountDownParams::Forget(const NRegion& region)
+{
+    if (&region != m_region)
+        return;
+    m_region = nullptr;
+    m_doc = nullptr;
+}
+
+void TNCountDownParams::SetAttribute(const char* name, int value)
+{
+    if (m_loading || !m_region)
+        return;
+    m_doc->SetAttribute(QString::fromLatin1(name), value);
+    m_region->Render();
+}
+
+void TNCountDownParams::EditXExit(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    const qint64 value = AdvPanel1->Value(tag);
+    switch (tag) {
+    case 0: m_region->SetX(value); break;
+    case 1: m_region->SetY(value); break;
+    case 2: m_region->SetWidth(value); break;
+    case 3: m_region->SetHeight(value); break;
+    default: return;
+    }
+    m_region->Render();
+}
+
+void TNCountDownParams::UnitDayClick()
+{
+    SetAttribute("Unit", (UnitDay->isChecked() ? DayBit : 0) + (UnitHour->isChecked() ? HourBit : 0)
+                             + (UnitMin->isChecked() ? MinuteBit : 0) + (UnitSec->isChecked() ? SecondBit : 0));
+}
+
+void TNCountDownParams::TargetDateChange()
+{
+    SetAttribute("TargetTime", int(TargetSeconds(TargetDate->date(), TargetTime->time())));
+}
+
+void TNCountDownParams::UnitFontClick()
+{
+    SetAttribute("FontSize", UnitFont->currentIndex());
+}
+
+void TNCountDownParams::CountColorClick()
+{
+    SetAttribute("CountColor", CountColor->currentIndex());
+}
+
+void TNCountDownParams::UnitColorClick()
+{
+    SetAttribute("UnitColor", UnitColor->currentIndex());
+}
+
+void TNCountDownParams::dispLangClick()
+{
+    SetAttribute("dispLang", dispLang->currentIndex());
+}
+
+void TNCountDownParams::PositionChange(QSpinBox* edit, const char* name)
+{
+    if (m_loading || !m_region)
+        return;
+    if (edit->value() < 0) {
+        // Setting 0 comes back here and writes it.
+        edit->setValue(0);
+        return;
+    }
+    SetAttribute(name, edit->value());
+}
+
+void TNCountDownParams::PosHChange()
+{
+    PositionChange(PosH, "PosH");
+}
+
+void TNCountDownParams::PosVChange()
+{
+    PositionChange(PosV, "PosV");
+}
+
+void TNCountDownParams::PosHMiddleClick()
+{
+    if (m_loading || !m_region)
+        return;
+    PosH->setEnabled(!PosHMiddle->isChecked());
+    SetAttribute("PosHMiddle", PosHMiddle->isChecked() ? 1 : 0);
+}
+
+void TNCountDownParams::PosVMiddleClick()
+{
+    if (m_loading || !m_region)
+        return;
+    PosV->setEnabled(!PosVMiddle->isChecked());
+    SetAttribute("PosVMiddle", PosVMiddle->isChecked() ? 1 : 0);
+}
+
+void TNCountDownParams::bgXChange()
+{
+    SetAttribute("bgX", bgX->value());
+}
+
+void TNCountDownParams::bgYChange()
+{
+    SetAttribute("bgY", bgY->value());
+}
+
+void TNCountDownParams::countDownClick(int tag)
+{
+    SetAttribute("CountMode", tag);
+}
+
+void TNCountDownParams::EditValignTopClick(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    m_doc->VAlign = quint32(tag);
+    m_region->Render();
+}
+
+void TNCountDownParams::rveChange()
+{
+    if (m_loading || !m_region)
+        return;
+    m_doc->content = AdvPanel3->SaveContent();
+    m_region->Render();
+}

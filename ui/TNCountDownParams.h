@@ -1,0 +1,89 @@
+#pragma once
+
+#include "NParamPanel.h"
+
+#include <functional>
+
+class BackgroundTextEditor;
+class NEditorHost;
+class NqzRegion;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTimeEdit;
+class RegionRectBox;
+
+// The parameter panel of countdown regions: the target date and time, count
+// down or up, the units shown and the language of their labels, the built-in
+// font size, the colours of the number and the labels, the count's position
+// and the rich-text background with its offset. Every change goes straight
+// into the region's settings and the region is rendered again.
+class TNCountDownParams : public NParamPanel
+{
+    Q_OBJECT
+
+public:
+    explicit TNCountDownParams(NEditorHost& host, QWidget* parent = nullptr);
+
+    void ReplaceLanguage() override;
+    void LoadRegion(NRegion& region) override;
+    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
+    void Forget(const NRegion& region) override;
+
+    NRegion* Region() const { return m_region; }
+
+    // The target from the date of one picker and the time of day of the
+    // other, in seconds since 1970 counted in local wall-clock time.
+    static qint64 TargetSeconds(const QDate& date, const QTime& time);
+
+    // --- components, named as the handlers know them ---
+    RegionRectBox* AdvPanel1 = nullptr;
+    QGroupBox* AdvPanel2 = nullptr;
+    BackgroundTextEditor* AdvPanel3 = nullptr;
+    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
+    QCheckBox *UnitDay = nullptr, *UnitHour = nullptr, *UnitMin = nullptr, *UnitSec = nullptr;
+    QComboBox *CountColor = nullptr, *UnitColor = nullptr, *UnitFont = nullptr, *dispLang = nullptr;
+    QDateEdit* TargetDate = nullptr;
+    QTimeEdit* TargetTime = nullptr;
+    QSpinBox *PosH = nullptr, *PosV = nullptr, *bgX = nullptr, *bgY = nullptr;
+    QCheckBox *PosHMiddle = nullptr, *PosVMiddle = nullptr;
+    QRadioButton *countDown = nullptr, *countUp = nullptr;
+    QLabel *LabelTime = nullptr, *LabelFont = nullptr, *LabelPosH = nullptr, *LabelPosV = nullptr,
+           *LabelText = nullptr;
+
+public slots:
+    void EditXExit(int tag);
+    void UnitDayClick();
+    void TargetDateChange();
+    void UnitFontClick();
+    void CountColorClick();
+    void UnitColorClick();
+    void dispLangClick();
+    void PosHChange();
+    void PosVChange();
+    void PosHMiddleClick();
+    void PosVMiddleClick();
+    void bgXChange();
+    void bgYChange();
+    // The radios by Tag: 0 count down, 1 count up.
+    void countDownClick(int tag);
+    void EditValignTopClick(int tag);
+    void rveChange();
+
+private:
+    void BuildLayout();
+    void FillSizeList();
+    void SetAttribute(const char* name, int value);
+    void PositionChange(QSpinBox* edit, const char* name);
+
+    NEditorHost& m_host;
+    NRegion* m_region = nullptr;
+    NqzRegion* m_doc = nullptr;
+    bool m_loading = false;
+    int m_lastLanguage = -1;
+};
