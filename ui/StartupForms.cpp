@@ -82,7 +82,7 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(NAboutForm, *main, main->Language());
     create(NPreviewForm, *main, main->Language());
     create(MultipeSendForm, *main);
-    create(IPSettingForm, *main);
+    create(IPSettingForm, *main, netTools(*main));
     create(TestForm, *main, main->DeviceContext());
     create(Searchform, *main, *main->CommBox(), main->Language());
     Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };

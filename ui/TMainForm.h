@@ -191,6 +191,7 @@ public slots:
     void oScreenTestClick();
     void AdvToolBarButton1Click();
     void oUpdateFirmwareClick();
+    void oIPSettingClick();
     // Send, export, preview and device commands of later work.
     void NotAvailableClick();
 

@@ -69,7 +69,7 @@ void TMainForm::ConnectCommands()
 
     // Sending, exporting, previewing and the device commands come with their
     // own dialogs; until then they say so.
-    for (QAction* a : {fExportQZS, oSendProj, oMultipeSend, oExportToUDisk, oIPSetting, DigitalN,
+    for (QAction* a : {fExportQZS, oSendProj, oMultipeSend, oExportToUDisk, DigitalN,
                        sendProj, exportFile, digitalButton, pfSendFile, SendProgMn, prSend})
         connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
     ConnectDeviceCommands();

@@ -17,6 +17,7 @@
 #include "NqzFile.h"
 #include "ScreenRequest.h"
 #include "StartupForms.h"
+#include "TIPSettingForm.h"
 #include "TLumiSettingForm.h"
 #include "TSearchform.h"
 #include "TTestForm.h"
@@ -37,6 +38,7 @@ void TMainForm::ConnectDeviceCommands()
     for (QAction* a : {searchButton, dockSearchButton})
         connect(a, &QAction::triggered, this, &TMainForm::AdvToolBarButton1Click);
     connect(oUpdateFirmware, &QAction::triggered, this, &TMainForm::oUpdateFirmwareClick);
+    connect(oIPSetting, &QAction::triggered, this, &TMainForm::oIPSettingClick);
     // A port the user asked to open and that would not open is told in a box.
     connect(m_commBox.get(), &NCommBox::PortOpenFailed, this, [this](const QString& message) {
         MessageService::instance().show(this, windowTitle(), message, MessageService::Kind::Error);
@@ -148,4 +150,10 @@ void TMainForm::oUpdateFirmwareClick()
         return m_openDialog->selectedFiles().constFirst();
     });
     form.exec();
+}
+
+void TMainForm::oIPSettingClick()
+{
+    if (IPSettingForm)
+        IPSettingForm->exec();
 }

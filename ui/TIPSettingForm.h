@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TIPSettingForm : public PendingForm
-{
-public:
-    explicit TIPSettingForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TIPSettingForm")) {}
-};
