@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "BackgroundTextEditor.h"
+#include "TNClockParams.h"
 #include "TNCountDownParams.h"
 #include "TNProgParams.h"
 #include "TNScreenParams.h"
@@ -33,11 +34,15 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
     }
     case NControl::TimePanel:
         return std::make_unique<TNTimeParams>(*this);
+    case NControl::ClockPanel:
+        return std::make_unique<TNClockParams>(*this);
     case NControl::CountdownPanel: {
         auto panel = std::make_unique<TNCountDownParams>(*this);
         panel->AdvPanel3->ChooseFile = chooseFile;
         return panel;
     }
+    case NControl::TimePanel:
+        return std::make_unique<TNTimeParams>(*this);
     default:
         return nullptr;
     }

@@ -18,6 +18,7 @@
 #include "TMainForm.h"
 #include "BackgroundTextEditor.h"
 #include "RichTextFormat.h"
+#include "TNClockParams.h"
 #include "TNCountDownParams.h"
 #include "TNTimeParams.h"
 #include "TempAppFolder.h"
@@ -37,6 +38,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTest>
@@ -108,6 +110,7 @@ public:
     {
         switch (kind) {
         case NControl::TimePanel: return std::make_unique<TNTimeParams>(*this);
+        case NControl::ClockPanel: return std::make_unique<TNClockParams>(*this);
         case NControl::CountdownPanel: return std::make_unique<TNCountDownParams>(*this);
         default: return nullptr;
         }
@@ -207,6 +210,7 @@ protected:
         RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
         return read.ok() ? read.document->toPlainText() : QStringLiteral("<unreadable>");
     }
+    TNClockParams* Clock() const { return static_cast<TNClockParams*>(control->GetPanel(NControl::ClockPanel)); }
     TNTimeParams* Time() const { return static_cast<TNTimeParams*>(control->GetPanel(NControl::TimePanel)); }
 
     KindPanelHost host;
@@ -479,11 +483,102 @@ TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
     EXPECT_EQ(Count()->AdvPanel3->EditColor->count(), 3);
 }
 
+// --- clock panel ---
+
+TEST_F(KindPanelFixture, clockPanelLoadsTheRegionAndWritesEachControl)
+{
+    NewScreen(64, 64);
+    NRegion* region = NewRegion(NRegion::Clock);
+    ASSERT_EQ(host.hosted, Clock());
+    EXPECT_EQ(Clock()->hourR->text(), QStringLiteral("1"));
+    EXPECT_EQ(Clock()->hourHand->text(), QStringLiteral("2"));
+    EXPECT_EQ(Clock()->AdvPanel2->title(), host.language->GetParam(QStringLiteral("ClockParameters")));
+    EXPECT_EQ(Clock()->bkOffset->text(), QStringLiteral("   X : 0   Y : 0"));
+
+    const QByteArray pages = region->Control()->Pages();
+    // The clock edits apply on every change.
+    Clock()->hourR->setFocus();
+    Clock()->hourR->selectAll();
+    QTest::keyClicks(Clock()->hourR, QStringLiteral("3"));
+    EXPECT_EQ(Attr(region, "HourRadius"), 3);
+    EXPECT_NE(region->Control()->Pages(), pages);
+    const std::pair<QLineEdit*, const char*> edits[] = {{Clock()->secR, "SecondRadius"},
+                                                         {Clock()->hourHand, "HourHand"},
+                                                         {Clock()->minuteHand, "MinuteHand"},
+                                                         {Clock()->secondHand, "SecondHand"}};
+    for (const auto& [edit, name] : edits) {
+        Retype(edit, QStringLiteral("4"));
+        EXPECT_EQ(Attr(region, name), 4) << name;
+    }
+    const std::pair<QComboBox*, const char*> colours[] = {{Clock()->hourColor, "hourColor"},
+                                                           {Clock()->secColor, "secondColor"},
+                                                           {Clock()->hourHandColor, "hourHandColor"},
+                                                           {Clock()->minuteHandColor, "minuteHandColor"},
+                                                           {Clock()->secondHandColor, "secondHandColor"}};
+    for (const auto& [box, name] : colours) {
+        Choose(box, 2);
+        EXPECT_EQ(Attr(region, name), 2) << name;
+    }
+
+    // Enter applies a position edit; the width is clamped to the smallest size.
+    Retype(Clock()->EditW, QStringLiteral("3"));
+    QTest::keyClick(Clock()->EditW, Qt::Key_Return);
+    EXPECT_EQ(region->GetWidth(), NRegion::MinimumSize);
+    EXPECT_EQ(Clock()->EditW->text(), QString::number(NRegion::MinimumSize));
+}
+
+TEST_F(KindPanelFixture, clockPanelMovesTheBackgroundOnePixelAClick)
+{
+    NewScreen(64, 64);
+    NRegion* region = NewRegion(NRegion::Clock);
+    Click(Clock()->AdvGlowButton2);
+    Click(Clock()->AdvGlowButton2);
+    EXPECT_EQ(Attr(region, "bkOffsetY"), -2);
+    Click(Clock()->AdvGlowButton5);
+    EXPECT_EQ(Attr(region, "bkOffsetX"), 1);
+    Click(Clock()->AdvGlowButton4);
+    Click(Clock()->AdvGlowButton4);
+    Click(Clock()->AdvGlowButton3);
+    EXPECT_EQ(Attr(region, "bkOffsetX"), -1);
+    EXPECT_EQ(Attr(region, "bkOffsetY"), -1);
+    EXPECT_EQ(Clock()->bkOffset->text(), QStringLiteral("   X : -1   Y : -1"));
+
+    Click(Clock()->bkEditor);
+    ASSERT_EQ(messages.boxes.size(), 1);
+}
+
+TEST_F(KindPanelFixture, clockPanelReloadingTheSameRegionRefreshesOnlyItsPosition)
+{
+    NewScreen(64, 64);
+    NRegion* region = NewRegion(NRegion::Clock);
+    Clock()->hourR->setText(QStringLiteral("9")); // shown, not yet applied
+    region->Document().RegionX = 5;
+    control->SelectRegion(0, 0, 0);
+    EXPECT_EQ(Clock()->hourR->text(), QStringLiteral("9"));
+    EXPECT_EQ(Clock()->EditX->text(), QStringLiteral("5"));
+    EXPECT_EQ(Attr(region, "HourRadius"), 1);
+}
+
+TEST_F(KindPanelFixture, clockPanelLanguageSwitchRetranslatesAndKeepsTheColours)
+{
+    NewScreen(64, 64);
+    NRegion* region = NewRegion(NRegion::Clock);
+    Choose(Clock()->minuteHandColor, 1);
+    host.SwitchLanguage(NLanguage::Japanese);
+    EXPECT_EQ(Clock()->LabelMinuteHand->text(), host.language->GetParam(QStringLiteral("MinuteHand")));
+    EXPECT_EQ(Clock()->bkEditor->text(), host.language->GetParam(QStringLiteral("Editor")));
+    EXPECT_EQ(Clock()->minuteHandColor->itemText(1), host.language->GetParam(QStringLiteral("Green")));
+    EXPECT_EQ(Clock()->minuteHandColor->currentIndex(), 1);
+    EXPECT_EQ(Clock()->hourColor->currentIndex(), 0);
+    EXPECT_EQ(Attr(region, "minuteHandColor"), 1);
+}
+
 // The main window makes the real panels in place of the stand-ins.
 TEST(KindPanelMainWindow, makesTheKindPanels)
 {
     AppWindow app;
     EXPECT_NE(dynamic_cast<TNTimeParams*>(app->CreateParamPanel(NControl::TimePanel).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TNClockParams*>(app->CreateParamPanel(NControl::ClockPanel).get()), nullptr);
     EXPECT_NE(dynamic_cast<TNCountDownParams*>(app->CreateParamPanel(NControl::CountdownPanel).get()), nullptr);
 }
 

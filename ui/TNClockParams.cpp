@@ -1,0 +1,220 @@
+#include "TNClockParams.h"
+
+#include "MessageService.h"
+#include "NEditorHost.h"
+#include "NLanguage.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzRegion.h"
+#include "PendingForm.h"
+#include "RegionPanelParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int FirstClockTag = 4;
+constexpr int LastClockTag = 8;
+
+const char* const ClockAttributes[] = {"HourRadius", "SecondRadius", "HourHand", "MinuteHand", "SecondHand"};
+const char* const ClockKeys[] = {"HourRadius", "SecondRadius", "HourHand", "MinuteHand", "SecondHand"};
+const char* const ColourAttributes[] = {"hourColor", "secondColor", "hourHandColor", "minuteHandColor",
+                                        "secondHandColor"};
+
+QString Attribute(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+QString TNClockParams::OffsetText(int x, int y)
+{
+    return QStringLiteral("   X : %1   Y : %2").arg(x).arg(y);
+}
+
+TNClockParams::TNClockParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("TNClockParams"));
+    BuildLayout();
+}
+
+void TNClockParams::BuildLayout()
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+
+    AdvPanel1 = new RegionRectBox(this);
+    EditX = AdvPanel1->EditX;
+    EditY = AdvPanel1->EditY;
+    EditW = AdvPanel1->EditW;
+    EditH = AdvPanel1->EditH;
+    connect(AdvPanel1, &RegionRectBox::exited, this, &TNClockParams::EditXExit);
+    row->addWidget(AdvPanel1);
+
+    AdvPanel2 = new QGroupBox(this);
+    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+    auto* grid = new QGridLayout(AdvPanel2);
+    QLabel** labels[] = {&LabelHourR, &LabelSecR, &LabelHourHand, &LabelMinuteHand, &LabelSecondHand};
+    QLineEdit** edits[] = {&hourR, &secR, &hourHand, &minuteHand, &secondHand};
+    QComboBox** colours[] = {&hourColor, &secColor, &hourHandColor, &minuteHandColor, &secondHandColor};
+    for (int i = 0; i < 5; ++i) {
+        const int tag = FirstClockTag + i;
+        *labels[i] = new QLabel(AdvPanel2);
+        *edits[i] = RegionPanelParts::NumberEdit(AdvPanel2, 2);
+        (*edits[i])->setProperty("Tag", tag);
+        *colours[i] = new QComboBox(AdvPanel2);
+        (*colours[i])->setProperty("Tag", i);
+        grid->addWidget(*labels[i], i, 0);
+        grid->addWidget(*edits[i], i, 1);
+        grid->addWidget(*colours[i], i, 2);
+        // The clock edits apply on every change.
+        connect(*edits[i], &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
+        connect(*colours[i], &QComboBox::activated, this, [this, i] { hourColorClick(i); });
+    }
+    row->addWidget(AdvPanel2);
+
+    AdvPanel3 = new QGroupBox(this);
+    AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+    auto* background = new QGridLayout(AdvPanel3);
+    bkEditor = new QPushButton(AdvPanel3);
+    AdvGlowButton2 = new QPushButton(QStringLiteral("↑"), AdvPanel3);
+    AdvGlowButton3 = new QPushButton(QStringLiteral("↓"), AdvPanel3);
+    AdvGlowButton4 = new QPushButton(QStringLiteral("←"), AdvPanel3);
+    AdvGlowButton5 = new QPushButton(QStringLiteral("→"), AdvPanel3);
+    bkOffset = new QLabel(AdvPanel3);
+    bkOffset->setObjectName(QStringLiteral("bkOffset"));
+    background->addWidget(bkEditor, 0, 0, 1, 3);
+    background->addWidget(AdvGlowButton2, 1, 1);
+    background->addWidget(AdvGlowButton4, 2, 0);
+    background->addWidget(AdvGlowButton5, 2, 2);
+    background->addWidget(AdvGlowButton3, 3, 1);
+    background->addWidget(bkOffset, 4, 0, 1, 3);
+    const QList<QPushButton*> moves{AdvGlowButton2, AdvGlowButton3, AdvGlowButton4, AdvGlowButton5};
+    for (int tag = 0; tag < moves.size(); ++tag)
+        connect(moves[tag], &QPushButton::clicked, this, [this, tag] { AdvGlowButton2Click(tag); });
+    connect(bkEditor, &QPushButton::clicked, this, &TNClockParams::bkEditorClick);
+    row->addWidget(AdvPanel3);
+    row->addStretch(1);
+}
+
+QComboBox* TNClockParams::ColourBox(int tag) const
+{
+    QComboBox* const boxes[] = {hourColor, secColor, hourHandColor, minuteHandColor, secondHandColor};
+    return boxes[tag];
+}
+
+QLineEdit* TNClockParams::ClockEdit(int tag) const
+{
+    QLineEdit* const edits[] = {hourR, secR, hourHand, minuteHand, secondHand};
+    return edits[tag - FirstClockTag];
+}
+
+void TNClockParams::ReplaceLanguage()
+{
+    const int language = int(m_host.Settings().language);
+    if (language == m_lastLanguage)
+        return;
+    const NLanguage& texts = m_host.Language();
+    AdvPanel1->ReplaceLanguage(texts);
+    AdvPanel2->setTitle(texts.GetParam(QStringLiteral("ClockParameters")));
+    QLabel* const labels[] = {LabelHourR, LabelSecR, LabelHourHand, LabelMinuteHand, LabelSecondHand};
+    for (int i = 0; i < 5; ++i)
+        labels[i]->setText(texts.GetParam(Attribute(ClockKeys[i])));
+    AdvPanel3->setTitle(texts.GetParam(QStringLiteral("Background")));
+    bkEditor->setText(texts.GetParam(QStringLiteral("Editor")));
+    for (int tag = 0; tag < 5; ++tag)
+        RegionPanelParts::FillColours(ColourBox(tag), texts,
+                                      m_doc ? m_doc->GetAttribute(Attribute(ColourAttributes[tag])) : -1);
+    m_lastLanguage = language;
+}
+
+void TNClockParams::LoadRegion(NRegion& region)
+{
+    if (&region == m_region) {
+        AdvPanel1->ShowRegion(region);
+        return;
+    }
+    m_loading = true;
+    m_region = &region;
+    m_doc = &region.Document();
+    AdvPanel1->ShowRegion(region);
+    for (int tag = FirstClockTag; tag <= LastClockTag; ++tag)
+        ClockEdit(tag)->setText(QString::number(m_doc->GetAttribute(Attribute(ClockAttributes[tag - FirstClockTag]))));
+    for (int tag = 0; tag < 5; ++tag) {
+        const int index = m_doc->GetAttribute(Attribute(ColourAttributes[tag]));
+        ColourBox(tag)->setCurrentIndex(index >= 0 && index < ColourBox(tag)->count() ? index : -1);
+    }
+    ShowOffset();
+    m_loading = false;
+}
+
+void TNClockParams::ShowPosition(const NRegion& region, int tag, qint64 value)
+{
+    if (&region == m_region)
+        AdvPanel1->ShowValue(tag, value);
+}
+
+void TNClockParams::Forget(const NRegion& region)
+{
+    if (&region != m_region)
+        return;
+    m_region = nullptr;
+    m_doc = nullptr;
+}
+
+void TNClockParams::ShowOffset()
+{
+    bkOffset->setText(OffsetText(m_doc->GetAttribute(QStringLiteral("bkOffsetX")),
+                                 m_doc->GetAttribute(QStringLiteral("bkOffsetY"))));
+}
+
+void TNClockParams::EditXExit(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    switch (tag) {
+    case 0: m_region->SetX(AdvPanel1->Value(tag)); break;
+    case 1: m_region->SetY(AdvPanel1->Value(tag)); break;
+    case 2: m_region->SetWidth(AdvPanel1->Value(tag)); break;
+    case 3: m_region->SetHeight(AdvPanel1->Value(tag)); break;
+    default:
+        if (tag > LastClockTag)
+            return;
+        m_doc->SetAttribute(Attribute(ClockAttributes[tag - FirstClockTag]), ClockEdit(tag)->text().toInt());
+        break;
+    }
+    m_region->Render();
+}
+
+void TNClockParams::hourColorClick(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    m_doc->SetAttribute(Attribute(ColourAttributes[tag]), ColourBox(tag)->currentIndex());
+    m_region->Render();
+}
+
+void TNClockParams::AdvGlowButton2Click(int tag)
+{
+    if (m_loading || !m_region)
+        return;
+    const QString name = tag < 2 ? QStringLiteral("bkOffsetY") : QStringLiteral("bkOffsetX");
+    const int step = tag % 2 == 0 ? -1 : 1;
+    m_doc->SetAttribute(name, m_doc->GetAttribute(name) + step);
+    ShowOffset();
+    m_region->Render();
+}
+
+// The rich-text editor dialog comes with its own form; until then the
+// background is edited nowhere.
+void TNClockParams::bkEditorClick()
+{
+    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
+                                    MessageService::Kind::Information);
+}

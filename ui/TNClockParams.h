@@ -1,0 +1,70 @@
+#pragma once
+
+#include "NParamPanel.h"
+
+class NEditorHost;
+class NqzRegion;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class RegionRectBox;
+
+// The parameter panel of clock regions: the dial's hour and second dots, the
+// three hands, their colours, and the offset of the rich-text background.
+// Every change goes straight into the region's settings and the region is
+// rendered again.
+class TNClockParams : public NParamPanel
+{
+    Q_OBJECT
+
+public:
+    explicit TNClockParams(NEditorHost& host, QWidget* parent = nullptr);
+
+    void ReplaceLanguage() override;
+    void LoadRegion(NRegion& region) override;
+    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
+    void Forget(const NRegion& region) override;
+
+    NRegion* Region() const { return m_region; }
+
+    // The offset text: "   X : " and "bkOffsetX", "   Y : " and "bkOffsetY".
+    static QString OffsetText(int x, int y);
+
+    // --- components, named as the handlers know them ---
+    RegionRectBox* AdvPanel1 = nullptr;
+    QGroupBox* AdvPanel2 = nullptr;
+    QGroupBox* AdvPanel3 = nullptr;
+    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
+    QLabel *LabelHourR = nullptr, *LabelSecR = nullptr, *LabelHourHand = nullptr, *LabelMinuteHand = nullptr,
+           *LabelSecondHand = nullptr;
+    QLineEdit *hourR = nullptr, *secR = nullptr, *hourHand = nullptr, *minuteHand = nullptr, *secondHand = nullptr;
+    QComboBox *hourColor = nullptr, *secColor = nullptr, *hourHandColor = nullptr, *minuteHandColor = nullptr,
+              *secondHandColor = nullptr;
+    QPushButton* bkEditor = nullptr;
+    QPushButton *AdvGlowButton2 = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton4 = nullptr,
+                *AdvGlowButton5 = nullptr;
+    QLabel* bkOffset = nullptr;
+
+public slots:
+    // The number edits by Tag: 0 to 3 the rectangle, 4 to 8 the clock.
+    void EditXExit(int tag);
+    // The colour boxes by Tag 0 to 4.
+    void hourColorClick(int tag);
+    // The offset buttons by Tag: 0 up, 1 down, 2 left, 3 right.
+    void AdvGlowButton2Click(int tag);
+    void bkEditorClick();
+
+private:
+    void BuildLayout();
+    void ShowOffset();
+    QComboBox* ColourBox(int tag) const;
+    QLineEdit* ClockEdit(int tag) const;
+
+    NEditorHost& m_host;
+    NRegion* m_region = nullptr;
+    NqzRegion* m_doc = nullptr;
+    bool m_loading = false;
+    int m_lastLanguage = -1;
+};
