@@ -81,7 +81,8 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(NTableForm, *main);
     create(NAboutForm, *main, main->Language());
     create(NPreviewForm, *main, main->Language());
-    create(MultipeSendForm, *main);
+    create(MultipeSendForm, *main, *main->Control(), main->Settings(), main->Language(),
+           *main->DataThread(), main->NetHost());
     create(IPSettingForm, *main, netTools(*main));
     create(TestForm, *main, main->DeviceContext());
     create(Searchform, *main, *main->CommBox(), main->Language());

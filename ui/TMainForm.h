@@ -71,6 +71,9 @@ public:
 
     NControl* Control() const { return m_control.get(); }
     NCommBox* CommBox() const { return m_commBox.get(); }
+    NCreateDataThread* DataThread() const { return m_dataThread.get(); }
+    // Where forms register for the network library's replies.
+    QtNetWindowHost* NetHost() const { return m_netHost.get(); }
     // The handle under which network requests name this window for replies.
     NetWindow NetHandle() const { return m_netWindow; }
     QFileDialog* OpenDialog() const { return m_openDialog; }
@@ -179,6 +182,12 @@ public slots:
     void OLhelpClick();
     void statusBarPanelClick(int panel);
     void statusBarPanelDblClick(int panel);
+    // Sending and exporting
+    void sendProjClick();
+    void SendProgMnClick();
+    void exportFileClick();
+    void fExportQZSClick();
+    void oMultipeSendClick();
     // Preview
     void preveiwBtnClick();
     // Device commands
@@ -211,6 +220,7 @@ private:
     void BuildTreeMenus();
     void BuildStatusBar();
     void ConnectCommands();
+    void ConnectSendCommands();
     void ConnectDeviceCommands();
     NqzFile* CurrentScreenDocument() const;
     void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});

@@ -69,9 +69,9 @@ void TMainForm::ConnectCommands()
 
     // Sending, exporting, previewing and the device commands come with their
     // own dialogs; until then they say so.
-    for (QAction* a : {fExportQZS, oSendProj, oMultipeSend, oExportToUDisk, DigitalN,
-                       sendProj, exportFile, digitalButton, pfSendFile, SendProgMn, prSend})
+    for (QAction* a : {DigitalN, digitalButton})
         connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
+    ConnectSendCommands();
     ConnectDeviceCommands();
     connect(preveiwBtn, &QAction::triggered, this, &TMainForm::preveiwBtnClick);
 

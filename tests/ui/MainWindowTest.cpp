@@ -410,7 +410,7 @@ TEST_F(MainWindow, commandsOfLaterWorkSayTheyAreNotAvailable)
 {
     auto w = startWithNewScreen();
     TMainForm* m = w->window.get();
-    for (QAction* a : {m->sendProj, m->exportFile}) {
+    for (QAction* a : {m->digitalButton}) {
         messages.boxes.clear();
         a->trigger();
         ASSERT_EQ(messages.boxes.size(), 1) << a->objectName().toStdString();

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TMultipeSendForm : public PendingForm
-{
-public:
-    explicit TMultipeSendForm(QWidget* owner) : PendingForm(owner, QStringLiteral("TMultipeSendForm")) {}
-};
