@@ -5,6 +5,7 @@
 #include "TNCountDownParams.h"
 #include "TNProgParams.h"
 #include "TNScreenParams.h"
+#include "TNTempParams.h"
 #include "TNTextParams.h"
 #include "TNTimeParams.h"
 
@@ -41,8 +42,11 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
         panel->AdvPanel3->ChooseFile = chooseFile;
         return panel;
     }
-    case NControl::TimePanel:
-        return std::make_unique<TNTimeParams>(*this);
+    case NControl::TemperaturePanel: {
+        auto panel = std::make_unique<TNTempParams>(*this);
+        panel->AdvPanel3->ChooseFile = chooseFile;
+        return panel;
+    }
     default:
         return nullptr;
     }

@@ -20,6 +20,7 @@
 #include "RichTextFormat.h"
 #include "TNClockParams.h"
 #include "TNCountDownParams.h"
+#include "TNTempParams.h"
 #include "TNTimeParams.h"
 #include "TempAppFolder.h"
 
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QImage>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -111,6 +113,7 @@ public:
         switch (kind) {
         case NControl::TimePanel: return std::make_unique<TNTimeParams>(*this);
         case NControl::ClockPanel: return std::make_unique<TNClockParams>(*this);
+        case NControl::TemperaturePanel: return std::make_unique<TNTempParams>(*this);
         case NControl::CountdownPanel: return std::make_unique<TNCountDownParams>(*this);
         default: return nullptr;
         }
@@ -211,6 +214,7 @@ protected:
         return read.ok() ? read.document->toPlainText() : QStringLiteral("<unreadable>");
     }
     TNClockParams* Clock() const { return static_cast<TNClockParams*>(control->GetPanel(NControl::ClockPanel)); }
+    TNTempParams* Temp() const { return static_cast<TNTempParams*>(control->GetPanel(NControl::TemperaturePanel)); }
     TNTimeParams* Time() const { return static_cast<TNTimeParams*>(control->GetPanel(NControl::TimePanel)); }
 
     KindPanelHost host;
@@ -573,12 +577,132 @@ TEST_F(KindPanelFixture, clockPanelLanguageSwitchRetranslatesAndKeepsTheColours)
     EXPECT_EQ(Attr(region, "minuteHandColor"), 1);
 }
 
+// --- temperature panel ---
+
+TEST_F(KindPanelFixture, temperaturePanelWritesEachControlAndRenders)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Temperature);
+    ASSERT_EQ(host.hosted, Temp());
+    EXPECT_TRUE(Temp()->UnitC->isChecked());
+    EXPECT_EQ(Temp()->LabelAdjust->text(), host.language->GetParam(QStringLiteral("TempAdjust")));
+
+    const QByteArray pages = region->Control()->Pages();
+    Click(Temp()->UintF);
+    EXPECT_EQ(Attr(region, "TempUnit"), 1);
+    EXPECT_NE(region->Control()->Pages(), pages);
+    Choose(Temp()->UnitFont, 1);
+    EXPECT_EQ(Attr(region, "FontSize"), 1);
+    Choose(Temp()->CountColor, 2);
+    EXPECT_EQ(Attr(region, "CountColor"), 2);
+    Choose(Temp()->UnitColor, 1);
+    EXPECT_EQ(Attr(region, "UnitColor"), 1);
+    Click(Temp()->PosHMiddle);
+    EXPECT_EQ(Attr(region, "PosHMiddle"), 1);
+    EXPECT_FALSE(Temp()->PosH->isEnabled());
+    Click(Temp()->PosHMiddle);
+    EXPECT_EQ(Attr(region, "PosHMiddle"), 0);
+    EXPECT_TRUE(Temp()->PosH->isEnabled());
+
+    Temp()->PosV->setFocus();
+    Temp()->PosV->selectAll();
+    QTest::keyClicks(Temp()->PosV, QStringLiteral("-5"));
+    EXPECT_EQ(Temp()->PosV->value(), 0);
+    EXPECT_EQ(Attr(region, "PosV"), 0);
+    Retype(Temp()->PosH->findChild<QLineEdit*>(), QStringLiteral("7"));
+    EXPECT_EQ(Attr(region, "PosH"), 7);
+    Temp()->bgY->setFocus();
+    QTest::keyClick(Temp()->bgY, Qt::Key_Up);
+    EXPECT_EQ(Attr(region, "bgY"), 1);
+
+    Click(Temp()->AdvPanel3->EditValignTop);
+    EXPECT_EQ(region->Document().VAlign, 0u);
+}
+
+TEST_F(KindPanelFixture, temperatureCorrectionStaysWithinTwentyDegrees)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Temperature);
+    Temp()->TempAdjust->setFocus();
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(Temp()->TempAdjust, Qt::Key_Up);
+    EXPECT_EQ(Attr(region, "TempAdjust"), 20);
+    for (int i = 0; i < 45; ++i)
+        QTest::keyClick(Temp()->TempAdjust, Qt::Key_Down);
+    EXPECT_EQ(Attr(region, "TempAdjust"), -20);
+}
+
+TEST_F(KindPanelFixture, temperatureLoadingWritesBackOnlyACutFontSize)
+{
+    NewScreen(128, 32, 0); // a model with two built-in sizes
+    NRegion* first = NewRegion(NRegion::Temperature);
+    NRegion* region = NewRegion(NRegion::Temperature);
+    NqzRegion& doc = region->Document();
+    const std::pair<const char*, int> stored[] = {{"TempUnit", 1}, {"FontSize", 2},   {"CountColor", 1},
+                                                  {"UnitColor", 2}, {"PosH", 4},      {"PosV", 6},
+                                                  {"PosVMiddle", 1}, {"bgX", -3},     {"bgY", 2},
+                                                  {"TempAdjust", -7}};
+    for (const auto& [name, value] : stored)
+        doc.SetAttribute(QString::fromLatin1(name), value);
+    doc.VAlign = 2;
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(Temp()->Region(), first);
+    control->SelectRegion(0, 1, 0);
+    ASSERT_EQ(Temp()->Region(), region);
+
+    EXPECT_TRUE(Temp()->UintF->isChecked());
+    EXPECT_EQ(Temp()->UnitFont->count(), 2);
+    EXPECT_EQ(Temp()->UnitFont->currentIndex(), 1);
+    EXPECT_EQ(Temp()->CountColor->currentIndex(), 1);
+    EXPECT_EQ(Temp()->UnitColor->currentIndex(), 2);
+    EXPECT_EQ(Temp()->PosH->value(), 4);
+    EXPECT_TRUE(Temp()->PosH->isEnabled());
+    EXPECT_FALSE(Temp()->PosV->isEnabled());
+    EXPECT_EQ(Temp()->bgX->value(), -3);
+    EXPECT_EQ(Temp()->TempAdjust->value(), -7);
+    EXPECT_TRUE(Temp()->AdvPanel3->EditValignCenter->isChecked());
+    for (const auto& [name, value] : stored)
+        EXPECT_EQ(Attr(region, name), QByteArray(name) == "FontSize" ? 1 : value) << name;
+}
+
+TEST_F(KindPanelFixture, temperaturePictureInTheBackgroundIsStoredAtOnce)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Temperature);
+    const QString path = host.home.path() + QStringLiteral("/dot.png");
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(path));
+    EXPECT_FALSE(Temp()->InsertFile(host.home.path() + QStringLiteral("/missing.doc")));
+    EXPECT_TRUE(region->Document().content.isEmpty());
+
+    ASSERT_TRUE(Temp()->InsertFile(path));
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.document->toPlainText().contains(QChar::ObjectReplacementCharacter));
+}
+
+TEST_F(KindPanelFixture, temperatureLanguageSwitchRetranslatesAndKeepsTheColours)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Temperature);
+    Choose(Temp()->CountColor, 2);
+    host.SwitchLanguage(NLanguage::Turkce);
+    EXPECT_EQ(Temp()->LabelUnit->text(), host.language->GetParam(QStringLiteral("TempUnit")));
+    EXPECT_EQ(Temp()->PosHMiddle->text(), host.language->GetParam(QStringLiteral("AlignCenter")));
+    EXPECT_EQ(Temp()->CountColor->itemText(2), host.language->GetParam(QStringLiteral("Yellow")));
+    EXPECT_EQ(Temp()->CountColor->currentIndex(), 2);
+    EXPECT_EQ(Temp()->UnitFont->itemText(0), host.language->GetParam(QStringLiteral("Small")));
+    EXPECT_EQ(Attr(region, "CountColor"), 2);
+}
+
 // The main window makes the real panels in place of the stand-ins.
 TEST(KindPanelMainWindow, makesTheKindPanels)
 {
     AppWindow app;
     EXPECT_NE(dynamic_cast<TNTimeParams*>(app->CreateParamPanel(NControl::TimePanel).get()), nullptr);
     EXPECT_NE(dynamic_cast<TNClockParams*>(app->CreateParamPanel(NControl::ClockPanel).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TNTempParams*>(app->CreateParamPanel(NControl::TemperaturePanel).get()), nullptr);
     EXPECT_NE(dynamic_cast<TNCountDownParams*>(app->CreateParamPanel(NControl::CountdownPanel).get()), nullptr);
 }
 
