@@ -1,5 +1,6 @@
 #include "TUpdateFirmwareForm.h"
 
+#include "CommLog.h"
 #include "HandleCommMessage.h"
 #include "NCommBox.h"
 #include "NCommFrame.h"
@@ -8,15 +9,12 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcFirmware, "velmora.comm.firmware")
 
 namespace {
 
@@ -112,7 +110,7 @@ std::optional<QByteArray> TUpdateFirmwareForm::ChooseSerialFile()
         return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcFirmware) << "cannot read" << path << file.errorString();
+        qCWarning(lcSerial) << "cannot read" << path << file.errorString();
         AddStatusLine(QStringLiteral("Error ( ") + path + QStringLiteral(" : ") + file.errorString()
                           + QStringLiteral(" )"),
                       WinColor(WinColor::Error));

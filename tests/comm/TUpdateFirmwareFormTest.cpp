@@ -196,6 +196,13 @@ TEST_F(UpdateFirmwareFormTest, filesThatAreNoFirmwareAreRefusedAndNothingIsSent)
         QTest::mouseDClick(form->Feedback->viewport(), Qt::LeftButton);
         EXPECT_TRUE(Lines().empty());
     }
+    // A file that cannot be read says so.
+    chosen = dir.filePath(QStringLiteral("missing.bin"));
+    QTest::mouseClick(form->updateFirmware, Qt::LeftButton);
+    ASSERT_FALSE(Lines().empty());
+    EXPECT_TRUE(Lines().back().text.startsWith("Error ( " + chosen + " : ")) << Lines().back().text.toStdString();
+    EXPECT_EQ(Lines().back().colour, Red);
+
     QTest::qWait(200);
     EXPECT_TRUE(controller->frames().empty());
 }
