@@ -154,6 +154,12 @@ void BackgroundTextEditor::SetDocument(QTextDocument* document)
     rve->setDocument(document);
     if (previous && previous != document && previous->parent() == rve)
         delete previous.data();
+    // The editor keeps the format typed last across documents: the caret
+    // goes to the start of the new one, and an empty one starts in the
+    // normal text style.
+    rve->setTextCursor(QTextCursor(document));
+    if (document->isEmpty())
+        rve->setCurrentCharFormat(QTextCharFormat());
     m_loading = false;
     rveCurTextStyleChanged(rve->currentCharFormat());
     rveCurParaStyleChanged();

@@ -8,8 +8,8 @@ class NEditorHost;
 class QButtonGroup;
 class QComboBox;
 class QSpinBox;
-class QTextBlockFormat;
 class QTextCharFormat;
+class QTextDocument;
 class QTextEdit;
 class QToolButton;
 
@@ -74,7 +74,7 @@ public slots:
 private:
     void BuildRow();
     void InitEditor();
-    void SetDocument(class QTextDocument* document);
+    void SetDocument(QTextDocument* document);
     void ApplyText(const QTextCharFormat& format, bool focus);
     void ApplyParagraph();
     int CurrentAlignment() const;

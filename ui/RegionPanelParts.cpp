@@ -108,3 +108,15 @@ qint64 RegionRectBox::Value(int tag) const
     QLineEdit* edit = Edit(tag);
     return edit ? edit->text().toLongLong() : 0;
 }
+
+bool RegionRectBox::ApplyTo(NRegion& region, int tag) const
+{
+    const qint64 value = Value(tag);
+    switch (tag) {
+    case 0: region.SetX(value); return true;
+    case 1: region.SetY(value); return true;
+    case 2: region.SetWidth(value); return true;
+    case 3: region.SetHeight(value); return true;
+    default: return false;
+    }
+}

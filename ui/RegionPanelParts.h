@@ -51,6 +51,9 @@ public:
     void ShowValue(int tag, qint64 value);
     // The integer in the edit of `tag`.
     qint64 Value(int tag) const;
+    // Gives the region the value of the edit of `tag`; the region clamps it
+    // into its program's area and shows what it took. False for another tag.
+    bool ApplyTo(NRegion& region, int tag) const;
 
     QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelW = nullptr, *LabelH = nullptr;
     QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;

@@ -178,17 +178,10 @@ void TNClockParams::EditXExit(int tag)
 {
     if (m_loading || !m_region)
         return;
-    switch (tag) {
-    case 0: m_region->SetX(AdvPanel1->Value(tag)); break;
-    case 1: m_region->SetY(AdvPanel1->Value(tag)); break;
-    case 2: m_region->SetWidth(AdvPanel1->Value(tag)); break;
-    case 3: m_region->SetHeight(AdvPanel1->Value(tag)); break;
-    default:
-        if (tag > LastClockTag)
-            return;
+    if (tag >= FirstClockTag && tag <= LastClockTag)
         m_doc->SetAttribute(Attribute(ClockAttributes[tag - FirstClockTag]), ClockEdit(tag)->text().toInt());
-        break;
-    }
+    else if (!AdvPanel1->ApplyTo(*m_region, tag))
+        return;
     m_region->Render();
 }
 

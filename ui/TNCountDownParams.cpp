@@ -256,15 +256,8 @@ void TNCountDownParams::EditXExit(int tag)
 {
     if (m_loading || !m_region)
         return;
-    const qint64 value = AdvPanel1->Value(tag);
-    switch (tag) {
-    case 0: m_region->SetX(value); break;
-    case 1: m_region->SetY(value); break;
-    case 2: m_region->SetWidth(value); break;
-    case 3: m_region->SetHeight(value); break;
-    default: return;
-    }
-    m_region->Render();
+    if (AdvPanel1->ApplyTo(*m_region, tag))
+        m_region->Render();
 }
 
 void TNCountDownParams::UnitDayClick()

@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -471,6 +472,48 @@ TEST_F(KindPanelFixture, countdownBackgroundIsStoredAsTypedAndFormatted)
     file.close();
     EXPECT_TRUE(Count()->AdvPanel3->InsertFile(path));
     EXPECT_EQ(Background(region), QStringLiteral("ABCD"));
+}
+
+TEST_F(KindPanelFixture, backgroundFormattingRowAppliesToTheSelectionAndFollowsTheCaret)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    BackgroundTextEditor* editor = Count()->AdvPanel3;
+    editor->rve->setFocus();
+    QTest::keyClicks(editor->rve, QStringLiteral("AB"));
+    QTest::keyClick(editor->rve, Qt::Key_A, Qt::ControlModifier);
+
+    // The size list is long: the size is typed into the closed list.
+    editor->EditSize->setFocus();
+    QTest::keyClicks(editor->EditSize, QStringLiteral("20"));
+    Click(editor->EditItalic);
+    Choose(editor->EditColor, 1);
+    Click(editor->EditAlignCenter);
+    editor->lineSpacing->setFocus();
+    QTest::keyClick(editor->lineSpacing, Qt::Key_Up);
+    EXPECT_EQ(editor->lineSpacing->value(), 105) << "line spacing goes in steps of 5";
+
+    RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+    ASSERT_TRUE(read.ok());
+    const QTextBlock block = read.document->begin();
+    const QTextCharFormat format = block.begin().fragment().charFormat();
+    EXPECT_EQ(format.fontPointSize(), 20);
+    EXPECT_TRUE(format.fontItalic());
+    EXPECT_EQ(format.foreground().color(), QColor(0, 128, 0));
+    EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(block.blockFormat().lineHeight(), 105);
+
+    // Loaded again, the row shows the formatting at the caret.
+    NRegion* other = NewRegion(NRegion::Countdown);
+    ASSERT_EQ(Count()->Region(), other);
+    EXPECT_FALSE(editor->EditItalic->isChecked());
+    control->SelectRegion(0, 0, 0);
+    editor->rve->moveCursor(QTextCursor::End);
+    EXPECT_EQ(editor->EditSize->currentText(), QStringLiteral("20"));
+    EXPECT_TRUE(editor->EditItalic->isChecked());
+    EXPECT_EQ(editor->EditColor->currentIndex(), 1);
+    EXPECT_TRUE(editor->EditAlignCenter->isChecked());
+    EXPECT_EQ(editor->lineSpacing->value(), 105);
 }
 
 TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
