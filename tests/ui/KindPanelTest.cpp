@@ -516,6 +516,38 @@ TEST_F(KindPanelFixture, backgroundFormattingRowAppliesToTheSelectionAndFollowsT
     EXPECT_EQ(editor->lineSpacing->value(), 105);
 }
 
+TEST_F(KindPanelFixture, backgroundOfAnotherFormatIsKeptUntilTheUserEdits)
+{
+    NewScreen(128, 32);
+    NRegion* first = NewRegion(NRegion::Countdown);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    const QByteArray foreign("{\\rtf1 written elsewhere}");
+    region->Document().content = foreign;
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(Count()->Region(), first);
+    control->SelectRegion(0, 1, 0);
+
+    EXPECT_TRUE(Count()->AdvPanel3->rve->document()->isEmpty());
+    EXPECT_EQ(region->Document().content, foreign);
+    Count()->AdvPanel3->rve->setFocus();
+    QTest::keyClicks(Count()->AdvPanel3->rve, QStringLiteral("X"));
+    EXPECT_EQ(Background(region), QStringLiteral("X"));
+}
+
+TEST_F(KindPanelFixture, aDeletedRegionIsLetGoByItsPanel)
+{
+    NewScreen(128, 32);
+    NRegion* region = NewRegion(NRegion::Countdown);
+    ASSERT_EQ(Count()->Region(), region);
+    messages.answers = {true};
+    control->DeleteCurrentRegion();
+    EXPECT_EQ(Count()->Region(), nullptr);
+    // Edits with nothing loaded reach no region.
+    Count()->AdvPanel3->rve->setFocus();
+    QTest::keyClicks(Count()->AdvPanel3->rve, QStringLiteral("X"));
+    Count()->bgX->setValue(3);
+}
+
 TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
 {
     NewScreen(128, 32);
