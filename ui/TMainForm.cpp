@@ -211,9 +211,11 @@ BorderPatternSource* TMainForm::BorderPatterns()
 void TMainForm::ShowVantileAbsence()
 {
     m_vantileNoticePending = false;
+    // The log line rather than a box: the editing that drew the border goes
+    // on, only without patterns.
     const QString notice = TakeVantileAbsenceNotice();
     if (!notice.isEmpty())
-        MessageService::instance().show(this, windowTitle(), notice, MessageService::Kind::Warning);
+        OnCommLog(notice, WinColor::Error);
 }
 
 void TMainForm::AddScreenWindow(TG_NWindow& window)

@@ -65,7 +65,7 @@ public:
     bool ExecScreenSettings(NFile& file) override;
     void AddScreenWindow(TG_NWindow& window) override;
     // Pattern borders from the border-pattern library; a missing library is
-    // told once, after the call that found it missing.
+    // told once on the log line, after the call that found it missing.
     BorderPatternSource* BorderPatterns() override;
     std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override;
 

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -82,16 +83,16 @@ TEST(MainFormBorderPatterns, patternBordersComeFromTheLibraryAndItsAbsenceIsTold
     QCoreApplication::processEvents();
     EXPECT_TRUE(messages.boxes.isEmpty());
 
-    // Without the library the border shows the plain field, and the user
-    // hears of it once however often borders are drawn.
+    // Without the library the border shows the plain field, and the log
+    // line says so once however often borders are drawn; no box interrupts.
     QTemporaryDir empty;
     VantileLibrary::Default().SetFolder(empty.path());
     program->ShowBorderAndRegions();
     EXPECT_EQ(RedLeds(PanelPicture(*window), *window), 0);
-    ASSERT_TRUE(waitFor([&] { return !messages.boxes.isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return w->logPanel->text().contains("Vantile"); }));
+    w->logPanel->clear();
     program->ShowBorderAndRegions();
     QCoreApplication::processEvents();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Warning);
-    EXPECT_TRUE(messages.boxes[0].text.contains("Vantile"));
+    EXPECT_TRUE(w->logPanel->text().isEmpty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
