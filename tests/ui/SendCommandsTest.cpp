@@ -23,6 +23,7 @@
 #include "TExportFileForm.h"
 #include "TFileSendForm.h"
 #include "TMainForm.h"
+#include "TMultipeSendForm.h"
 
 namespace {
 
@@ -178,4 +179,21 @@ TEST_F(SendCommands, exportToAFileAppendsTheExtensionUnlessItIsThere)
         EXPECT_EQ(readAll(out.filePath(QString::fromLatin1(c.written))), image());
     }
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(SendCommands, theHiddenGroupSendItemShowsTheGroupSendFormWithTheOpenScreens)
+{
+    EXPECT_FALSE(m()->oMultipeSend->isVisible());
+    int screens = -1;
+    bool groupForm = false;
+    onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<TMultipeSendForm*>(dialog);
+        groupForm = form != nullptr;
+        if (form)
+            screens = form->FileCheckList->count();
+        dialog->close();
+    });
+    m()->oMultipeSend->trigger();
+    EXPECT_TRUE(groupForm);
+    EXPECT_EQ(screens, 1);
 }
