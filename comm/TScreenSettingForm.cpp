@@ -87,6 +87,14 @@ QComboBox* ListBox(QWidget* parent, const char* name)
 
 } // namespace
 
+// A line edit that loses the focus while the children are torn down still
+// reports "editing finished", after this part of the dialog is gone.
+TScreenSettingForm::~TScreenSettingForm()
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        disconnect(edit, nullptr, this, nullptr);
+}
+
 TScreenSettingForm::TScreenSettingForm(QWidget* owner, NqzFile& screen, std::function<void()> applySettings,
                                        DeviceDialogContext context)
     : DeviceDialog(owner, std::move(context)), m_screen(screen), m_applySettings(std::move(applySettings))

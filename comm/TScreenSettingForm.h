@@ -39,6 +39,7 @@ public:
     // follow the stored values (its NFile's ApplyScreenSettings).
     TScreenSettingForm(QWidget* owner, NqzFile& screen, std::function<void()> applySettings,
                        DeviceDialogContext context);
+    ~TScreenSettingForm() override;
 
     void ReplaceLanguage();
     void ShowModelInfo(int model);
