@@ -106,6 +106,12 @@ struct SnapCase {
     bool vertical;
 };
 
+// Keeps the listed test names stable: gtest would otherwise print the raw bytes.
+void PrintTo(const SnapCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SnapMoves : public EditorGeometry, public ::testing::WithParamInterface<SnapCase>
 {
 };
