@@ -146,6 +146,11 @@ struct RegionLimitCase {
     const char* tip; // null when accepted
 };
 
+void PrintTo(const RegionLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RegionLimits : public EditorFixture, public ::testing::WithParamInterface<RegionLimitCase>
 {
 };
