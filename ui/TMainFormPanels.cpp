@@ -3,6 +3,7 @@
 #include "BackgroundTextEditor.h"
 #include "TNClockParams.h"
 #include "TNCountDownParams.h"
+#include "TNHypertextParams.h"
 #include "TNProgParams.h"
 #include "TNScreenParams.h"
 #include "TNTempParams.h"
@@ -15,7 +16,7 @@
 // others.
 std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kind)
 {
-    // The panels that insert pictures ask through the main window's open dialog.
+    // The panels that insert or add files ask through the main window's open dialog.
     const auto chooseFile = [this](const QString& folder, const QString& filter) {
         m_openDialog->setDirectory(folder);
         m_openDialog->setNameFilter(filter);
@@ -30,6 +31,11 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
         return std::make_unique<TNProgParams>(*this);
     case NControl::TextPanel: {
         auto panel = std::make_unique<TNTextParams>(*this);
+        panel->ChooseFile = chooseFile;
+        return panel;
+    }
+    case NControl::HypertextPanel: {
+        auto panel = std::make_unique<TNHypertextParams>(*this);
         panel->ChooseFile = chooseFile;
         return panel;
     }

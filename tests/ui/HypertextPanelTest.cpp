@@ -1,0 +1,415 @@
+// The hypertext region panel, driven through the editor objects with real
+// clicks and key presses.
+
+#include "AppFixture.h"
+#include "NControl.h"
+#include "NDispData.h"
+#include "NEditorHost.h"
+#include "NLanguage.h"
+#include "NPanel.h"
+#include "NQZITEM.h"
+#include "NRegion.h"
+#include "NSetting.h"
+#include "NqzFile.h"
+#include "NqzRegion.h"
+#include "PendingForm.h"
+#include "RichTextReport.h"
+#include "TG_NWindow.h"
+#include "TNHypertextParams.h"
+#include "TempAppFolder.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString LanguageFile(NLanguage::NLangType type)
+{
+    return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
+}
+
+// The main window as the panel sees it: real language files, the real
+// renderer, a bottom area for the panel, and an open dialog that answers
+// with the file the test queued.
+class HypertextHost : public NEditorHost
+{
+public:
+    HypertextHost() : renderer(report)
+    {
+        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
+        settings->language = NLanguage::English;
+        language = std::make_unique<NLanguage>(NLanguage::English);
+        language->LoadFile(LanguageFile(NLanguage::English));
+        area.resize(1200, 500);
+        area.show();
+        bottom.resize(1100, 220);
+        new QVBoxLayout(&bottom);
+        bottom.show();
+    }
+
+    void ShowTip(const QString&) override {}
+    void SetParamFrame(QWidget* frame) override
+    {
+        if (frame == hosted)
+            return;
+        if (hosted) {
+            hosted->hide();
+            hosted->setParent(nullptr);
+        }
+        hosted = frame;
+        if (!frame)
+            return;
+        frame->setParent(&bottom);
+        bottom.layout()->addWidget(frame);
+        frame->show();
+        if (refresh)
+            refresh();
+    }
+    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
+    bool Busy() const override { return false; }
+    void SetBusy(bool) override {}
+    NSetting& Settings() override { return *settings; }
+    const NLanguage& Language() const override { return *language; }
+    NDispData& Renderer() override { return renderer; }
+    bool ExecScreenSettings(NFile&) override { return true; }
+    void AddScreenWindow(TG_NWindow& window) override
+    {
+        area.addSubWindow(&window);
+        window.show();
+    }
+    std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override
+    {
+        if (kind != NControl::HypertextPanel)
+            return nullptr;
+        auto panel = std::make_unique<TNHypertextParams>(*this);
+        panel->ChooseFile = [this](const QString& folder, const QString& filter) {
+            asked.append({folder, filter});
+            return chosen.isEmpty() ? QString() : chosen.takeFirst();
+        };
+        return panel;
+    }
+
+    TempAppFolder home;
+    std::unique_ptr<NSetting> settings;
+    std::unique_ptr<NLanguage> language;
+    RichTextReport report;
+    NDispData renderer;
+    QMdiArea area;
+    QWidget bottom;
+    QWidget* hosted = nullptr;
+    std::function<void()> refresh;
+    QStringList chosen;                        // the open dialog's next answers; empty: cancelled
+    QList<QPair<QString, QString>> asked;      // folder and filter of each open dialog
+};
+
+// Records the files the panel asks the system viewer to open.
+class ViewerRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    ViewerRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+void Choose(QComboBox* box, int index)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = view->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::qWait(1);
+}
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+void Click(QAbstractButton* button)
+{
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+}
+
+QStringList Lines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+class HypertextPanelFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        control = std::make_unique<NControl>(&tree, host);
+        control->NewScreen();
+        control->AddProgram();
+        control->AddRegion(NRegion::Hypertext);
+        region = control->GetCurrentRegion();
+        ASSERT_NE(region, nullptr);
+        ASSERT_EQ(host.hosted, Panel());
+        red = Picture(QStringLiteral("red.png"), Qt::red);
+        green = Picture(QStringLiteral("green.png"), Qt::green);
+    }
+    void TearDown() override { control.reset(); }
+
+    TNHypertextParams* Panel() const
+    {
+        return static_cast<TNHypertextParams*>(control->GetPanel(NControl::HypertextPanel));
+    }
+    NqzRegion& Doc() const { return region->Document(); }
+    QString Picture(const QString& name, Qt::GlobalColor colour) const
+    {
+        QImage image(16, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = pictures.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QString Text(const char* key) const { return host.language->GetParam(QString::fromLatin1(key)); }
+
+    // Add, then the add menu's entry, with the open dialog answering `path`.
+    void AddThrough(QAction* entry, const QString& path)
+    {
+        host.chosen = {path};
+        Click(Panel()->addFile);
+        QMenu* menu = Panel()->addMenu;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+        QTest::qWait(1);
+    }
+    void ClickLine(int row)
+    {
+        QListWidget* list = Panel()->ListBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    // A double click as the user makes it: the first click selects the line.
+    void DoubleClickLine(int row)
+    {
+        ClickLine(row);
+        QListWidget* list = Panel()->ListBox;
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    QByteArray Pages() const { return region->Control()->Pages(); }
+
+    HypertextHost host;
+    RecordingMessages messages;
+    QTreeWidget tree;
+    std::unique_ptr<NControl> control;
+    NRegion* region = nullptr;
+    QTemporaryDir pictures;
+    QString red, green;
+};
+
+TEST_F(HypertextPanelFixture, addingPicturesListsThemAndRendersTheCurrentOne)
+{
+    EXPECT_EQ(Panel()->ListBox->count(), 0);
+    EXPECT_EQ(Panel()->AdvPanel2->title(), Text("FileList"));
+    Doc().DispSpeed = 7;
+
+    AddThrough(Panel()->AddPicture, red);
+    ASSERT_EQ(host.asked.size(), 1);
+    EXPECT_EQ(host.asked[0].first, host.settings->ProjectFolder);
+    EXPECT_TRUE(host.asked[0].second.startsWith(Text("Picture")));
+    EXPECT_TRUE(host.asked[0].second.endsWith(QStringLiteral("(*.jpg *.jpeg *.gif *.png *.bmp)")));
+    EXPECT_EQ(Lines(Panel()->ListBox), QStringList{QStringLiteral("red.png")});
+    ASSERT_EQ(Doc().GetItemCount(), 1);
+    EXPECT_EQ(Doc().GetItem(0)->text, red);
+    EXPECT_EQ(Doc().GetItem(0)->type, NQZITEM::TypePicture);
+    EXPECT_EQ(Doc().GetItem(0)->dispSpeed, 7) << "a new item starts from the region's settings";
+    EXPECT_EQ(Panel()->DispSpeed->text(), QStringLiteral("7"));
+    EXPECT_EQ(Panel()->ListBox->currentRow(), 0);
+    EXPECT_EQ(Doc().GetCurrentItemIndex(), 0);
+    const QByteArray redPages = Pages();
+    EXPECT_GT(region->Control()->PageCount(), 0);
+
+    AddThrough(Panel()->AddPicture, green);
+    EXPECT_EQ(Lines(Panel()->ListBox), (QStringList{QStringLiteral("red.png"), QStringLiteral("green.png")}));
+    EXPECT_EQ(Doc().GetCurrentItemIndex(), 1);
+    const QByteArray greenPages = Pages();
+    EXPECT_NE(greenPages, redPages) << "the view shows the new current item";
+
+    ClickLine(0);
+    EXPECT_EQ(Doc().GetCurrentItemIndex(), 0);
+    EXPECT_EQ(Pages(), redPages);
+    ClickLine(1);
+    EXPECT_EQ(Pages(), greenPages);
+}
+
+TEST_F(HypertextPanelFixture, aCancelledDialogAddsNothing)
+{
+    AddThrough(Panel()->AddHypertext, QString());
+    ASSERT_EQ(host.asked.size(), 1);
+    EXPECT_TRUE(host.asked[0].second.endsWith(QStringLiteral("(*.hf)")));
+    EXPECT_EQ(Doc().GetItemCount(), 0);
+    EXPECT_EQ(Panel()->ListBox->count(), 0);
+}
+
+TEST_F(HypertextPanelFixture, effectsWriteTheSelectedItemOrElseTheRegion)
+{
+    AddThrough(Panel()->AddPicture, red);
+    const NQZITEM* item = Doc().GetItem(0);
+    const quint32 regionDisp = Doc().DispEffect;
+    const quint32 regionClear = Doc().ClearEffect;
+
+    const int dispIndex = Panel()->DispEffects->count() - 1;
+    Choose(Panel()->DispEffects, dispIndex);
+    EXPECT_EQ(item->dispEffect, Panel()->DispEffects->itemData(dispIndex).toInt());
+    Choose(Panel()->ClearEffects, 1);
+    EXPECT_EQ(item->clearEffect, Panel()->ClearEffects->itemData(1).toInt());
+    Retype(Panel()->DispSpeed, QStringLiteral("0"));
+    EXPECT_EQ(item->dispSpeed, 1);
+    EXPECT_EQ(Panel()->DispSpeed->text(), QStringLiteral("1"));
+    Retype(Panel()->ClearSpeed, QStringLiteral("12"));
+    EXPECT_EQ(item->clearSpeed, 12);
+    Retype(Panel()->DwellTime, QStringLiteral("300"));
+    EXPECT_EQ(item->dwellTime, 255);
+    EXPECT_EQ(Panel()->DwellTime->text(), QStringLiteral("255"));
+    EXPECT_EQ(Doc().DispEffect, regionDisp);
+    EXPECT_EQ(Doc().ClearEffect, regionClear);
+    EXPECT_EQ(Doc().DwellTime, 3u);
+
+    // With the line deleted nothing is selected: the controls edit the
+    // region's own settings, which the next item starts from.
+    Click(Panel()->delFile);
+    ASSERT_EQ(Panel()->ListBox->currentRow(), -1);
+    Choose(Panel()->DispEffects, 0);
+    EXPECT_EQ(Doc().DispEffect, Panel()->DispEffects->itemData(0).toUInt());
+    Retype(Panel()->DwellTime, QStringLiteral("9"));
+    EXPECT_EQ(Doc().DwellTime, 9u);
+    AddThrough(Panel()->AddPicture, green);
+    EXPECT_EQ(Doc().GetItem(0)->dwellTime, 9);
+    EXPECT_EQ(Doc().GetItem(0)->dispEffect, Panel()->DispEffects->itemData(0).toInt());
+}
+
+TEST_F(HypertextPanelFixture, deletingAsksFirstAndKeepsTheItemOnCancel)
+{
+    AddThrough(Panel()->AddPicture, red);
+    AddThrough(Panel()->AddPicture, green);
+    ClickLine(0);
+    const QByteArray pages = Pages();
+
+    messages.answers = {false};
+    Click(Panel()->delFile);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].question);
+    EXPECT_EQ(messages.boxes[0].caption, Text("delete"));
+    EXPECT_EQ(messages.boxes[0].text, Text("DeleteThisFile"));
+    EXPECT_EQ(Doc().GetItemCount(), 2);
+    EXPECT_EQ(Panel()->ListBox->count(), 2);
+
+    Click(Panel()->delFile);
+    EXPECT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(Lines(Panel()->ListBox), QStringList{QStringLiteral("green.png")});
+    ASSERT_EQ(Doc().GetItemCount(), 1);
+    EXPECT_EQ(Doc().GetItem(0)->text, green);
+    EXPECT_EQ(Pages(), pages) << "deleting does not render again";
+    EXPECT_TRUE(QFile::exists(red)) << "the file on disk stays";
+
+    Click(Panel()->delFile);
+    EXPECT_EQ(messages.boxes.size(), 2) << "with no line selected nothing is asked";
+}
+
+TEST_F(HypertextPanelFixture, movingSwapsItemsAndKeepsTheMovedOneCurrent)
+{
+    AddThrough(Panel()->AddPicture, red);
+    AddThrough(Panel()->AddPicture, green);
+    Click(Panel()->moveDown);
+    EXPECT_EQ(Doc().GetItem(1)->text, green) << "the last line does not move down";
+
+    Click(Panel()->moveUp);
+    EXPECT_EQ(Lines(Panel()->ListBox), (QStringList{QStringLiteral("green.png"), QStringLiteral("red.png")}));
+    EXPECT_EQ(Doc().GetItem(0)->text, green);
+    EXPECT_EQ(Panel()->ListBox->currentRow(), 0);
+    EXPECT_EQ(Doc().GetCurrentItemIndex(), 0);
+    Click(Panel()->moveUp);
+    EXPECT_EQ(Doc().GetItem(0)->text, green);
+
+    Click(Panel()->moveDown);
+    EXPECT_EQ(Doc().GetItem(1)->text, green);
+    EXPECT_EQ(Panel()->ListBox->currentRow(), 1);
+    EXPECT_EQ(Doc().GetCurrentItemIndex(), 1);
+}
+
+TEST_F(HypertextPanelFixture, reloadingTheSameRegionRefreshesOnlyItsRectangle)
+{
+    AddThrough(Panel()->AddPicture, red);
+    Retype(Panel()->DispSpeed, QStringLiteral("44"));
+    region->Document().RegionX = 5;
+    Panel()->LoadRegion(*region);
+    EXPECT_EQ(Panel()->EditX->text(), QStringLiteral("5"));
+    EXPECT_EQ(Panel()->DispSpeed->text(), QStringLiteral("44"));
+    EXPECT_EQ(Panel()->ListBox->currentRow(), 0);
+}
+
+TEST_F(HypertextPanelFixture, doubleClickOpensOnlyLocalPictureFilesInTheViewer)
+{
+    ViewerRecorder viewer;
+    AddThrough(Panel()->AddPicture, red);
+    DoubleClickLine(0);
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(red));
+
+    const QString script = pictures.filePath(QStringLiteral("run.sh"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    AddThrough(Panel()->AddPicture, script);
+    DoubleClickLine(1);
+    EXPECT_EQ(viewer.opened.size(), 1) << "a file that is no picture is never handed to the system";
+    EXPECT_FALSE(TNHypertextParams::IsViewablePicture(pictures.path()));
+    EXPECT_FALSE(TNHypertextParams::IsViewablePicture(pictures.filePath(QStringLiteral("missing.png"))));
+}
+
+TEST_F(HypertextPanelFixture, documentEditingSaysItIsNotAvailable)
+{
+    Click(Panel()->addFile);
+    QMenu* menu = Panel()->addMenu;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Panel()->NewHypertext).center());
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, PendingForm::notAvailableText());
+    EXPECT_EQ(Doc().GetItemCount(), 0);
+
+    const QString document = pictures.filePath(QStringLiteral("news.hf"));
+    AddThrough(Panel()->AddHypertext, document);
+    ASSERT_EQ(Doc().GetItemCount(), 1);
+    EXPECT_EQ(Doc().GetItem(0)->type, NQZITEM::TypeDocument);
+    DoubleClickLine(0);
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1].text, PendingForm::notAvailableText());
+}
+
+} // namespace
+
+#include "HypertextPanelTest.moc"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "NParamPanel.h"
+
+#include <functional>
+
+class NEditorHost;
+struct NQZITEM;
+class NqzRegion;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class RegionRectBox;
+
+// The parameter panel of hypertext regions: the region's rectangle, its list
+// of document and picture items, and the effects of the selected item (or,
+// with no item selected, the region's own effects that the next added item
+// starts from). Every change goes straight into the region's document.
+class TNHypertextParams : public NParamPanel
+{
+    Q_OBJECT
+
+public:
+    explicit TNHypertextParams(NEditorHost& host, QWidget* parent = nullptr);
+
+    void ReplaceLanguage() override;
+    void LoadRegion(NRegion& region) override;
+    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
+    void Forget(const NRegion& region) override;
+
+    NRegion* Region() const { return m_region; }
+
+    // Asks for a file to add: the starting folder and the filter; empty when
+    // the user chose none. The main window puts its open dialog here.
+    std::function<QString(const QString& folder, const QString& filter)> ChooseFile;
+
+    // Whether the system's viewer may be asked to open `path`: a local regular
+    // file with a picture extension, never a program or script.
+    static bool IsViewablePicture(const QString& path);
+
+    // --- components, named as the handlers know them ---
+    RegionRectBox* AdvPanel1 = nullptr;
+    QGroupBox* AdvPanel2 = nullptr; // the item list
+    QGroupBox* AdvPanel3 = nullptr; // the effects
+    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
+    QPushButton* addFile = nullptr;
+    QMenu* addMenu = nullptr;
+    QAction *NewHypertext = nullptr, *AddHypertext = nullptr, *AddPicture = nullptr;
+    QPushButton* delFile = nullptr;
+    QToolButton *moveUp = nullptr, *moveDown = nullptr;
+    QListWidget* ListBox = nullptr;
+    QLabel *LabelDisp = nullptr, *LabelClear = nullptr, *LabelDwell = nullptr;
+    QComboBox *DispEffects = nullptr, *ClearEffects = nullptr;
+    QLineEdit *DispSpeed = nullptr, *ClearSpeed = nullptr, *DwellTime = nullptr;
+    QLabel *DispSpeedUnit = nullptr, *ClearSpeedUnit = nullptr, *DwellTimeUnit = nullptr;
+
+public slots:
+    // The number edits by Tag: 0 to 3 the rectangle, 4 display speed, 5 clear
+    // speed, 6 dwell time.
+    void EditXExit(int tag);
+    void addFileClick();
+    void NewHypertextClick();
+    void AddHypertextClick();
+    void AddPictureClick();
+    void delFileClick();
+    void moveUpClick();
+    void moveDownClick();
+    void ListBoxClick();
+    void ListBoxDblClick();
+    void DispEffectsClick();
+    void ClearEffectsClick();
+
+private:
+    void BuildLayout();
+    QLineEdit* SpeedEdit(int tag);
+    void AddItem(const QString& path, qint32 kind);
+    void SelectLine(int row);
+    void ShowItem(int row);
+    void ShowEffects(quint32 dispEffect, quint32 clearEffect);
+    NQZITEM* SelectedItem() const;
+    void ShowNotAvailable();
+    QString Text(const char* key) const;
+
+    NEditorHost& m_host;
+    NRegion* m_region = nullptr;
+    NqzRegion* m_doc = nullptr;
+    bool m_loading = false;
+    int m_lastLanguage = -1;
+};
