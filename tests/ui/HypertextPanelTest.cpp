@@ -81,6 +81,13 @@ public:
             refresh();
     }
     void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
+    void SwitchLanguage(NLanguage::NLangType type)
+    {
+        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
+        settings->language = type;
+        if (refresh)
+            refresh();
+    }
     bool Busy() const override { return false; }
     void SetBusy(bool) override {}
     NSetting& Settings() override { return *settings; }
@@ -370,6 +377,40 @@ TEST_F(HypertextPanelFixture, reloadingTheSameRegionRefreshesOnlyItsRectangle)
     EXPECT_EQ(Panel()->EditX->text(), QStringLiteral("5"));
     EXPECT_EQ(Panel()->DispSpeed->text(), QStringLiteral("44"));
     EXPECT_EQ(Panel()->ListBox->currentRow(), 0);
+}
+
+TEST_F(HypertextPanelFixture, aLanguageSwitchRetranslatesAndKeepsTheSelectedItemsEffects)
+{
+    AddThrough(Panel()->AddPicture, red);
+    const int dispIndex = Panel()->DispEffects->count() - 1;
+    Choose(Panel()->DispEffects, dispIndex);
+    Choose(Panel()->ClearEffects, 2);
+    ASSERT_NE(quint32(Doc().GetItem(0)->dispEffect), Doc().DispEffect);
+
+    host.SwitchLanguage(NLanguage::SimplifiedChinese);
+    EXPECT_EQ(Panel()->AdvPanel3->title(), Text("EffectSetting"));
+    EXPECT_EQ(Panel()->delFile->text(), Text("delete"));
+    EXPECT_EQ(Panel()->AddPicture->text(), Text("AddPicture"));
+    EXPECT_EQ(Panel()->DispEffects->currentData().toInt(), Doc().GetItem(0)->dispEffect);
+    EXPECT_EQ(Panel()->ClearEffects->currentData().toInt(), Doc().GetItem(0)->clearEffect);
+}
+
+TEST_F(HypertextPanelFixture, anEffectCodeOutsideTheListLeavesTheComboAsItWas)
+{
+    NRegion* first = region;
+    control->AddProgram();
+    control->AddRegion(NRegion::Hypertext);
+    NRegion* second = control->GetCurrentRegion();
+    ASSERT_NE(second, first);
+    second->Document().DispEffect = 9999;
+    first->Select();
+    const int shown = Panel()->DispEffects->currentIndex();
+    ASSERT_GE(shown, 0);
+
+    second->Select();
+    EXPECT_EQ(Panel()->Region(), second);
+    EXPECT_EQ(Panel()->DispEffects->currentIndex(), shown);
+    EXPECT_EQ(second->Document().DispEffect, 9999u) << "loading writes nothing back";
 }
 
 TEST_F(HypertextPanelFixture, doubleClickOpensOnlyLocalPictureFilesInTheViewer)
