@@ -1,18 +1,16 @@
 #pragma once
 
 #include "DeviceDialogContext.h"
+#include "KeyEchoLanguage.h"
 #include "NCommBox.h"
-#include "NLanguage.h"
 #include "NqzFile.h"
 #include "SerialPortList.h"
 #include "TScreenSettingForm.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -22,51 +20,31 @@
 
 // A language in which every key the screen settings dialog looks up reads
 // "t(<key>)", with the choice lists laid out as the controller counts them.
-class ScreenSettingLanguage
+class ScreenSettingLanguage : public KeyEchoLanguage
 {
 public:
-    ScreenSettingLanguage() : m_language(NLanguage::English)
+    ScreenSettingLanguage()
+        : KeyEchoLanguage(
+              {
+                  "ScreenParametersSetting", "ModuleSelect", "BasicSetting", "AdvancedSetting", "Module", "ScreenWidth",
+                  "ScreenHeight", "DataPolarity", "DataMirror", "ScreenColor", "OEPolarity", "ScanMode",
+                  "EliminateGhosting", "Frequency", "SystemOptimize", "SpeedPrior", "LuminancePrior", "Equilibrium",
+                  "ButtonSettings", "SignalDelay", "Use138Decoder", "SaveToDefaultSetting", "UseDefaultSetting",
+                  "Readback", "Next", "Prev", "Finish", "Test", "ProgramSwitching", "General2", "General3",
+                  "MaximumOfRange", "MaximumOfRegions", "MaximumOfWidth", "MaximumOfHeight", "CommunicationMode",
+                  "RS232", "UDisk", "Ethernet", "ParametersReadbackSuccess", "ScreenSettingSuccess", "SetSuccess",
+                  "SendTimeOut", "Error", "DataLengthError",
+              },
+              {
+                  {"color", {0, 1}},
+                  {"polarity", {0, 1}},
+                  {"mirror", {0, 1}},
+                  {"ScanMode", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+                  {"frequency", {0, 1, 2, 3}},
+                  {"listCtlDelay", {0, 1, 2, 3, 4, 5, 6, 7}},
+              })
     {
-        static const QStringList keys = {
-            "ScreenParametersSetting", "ModuleSelect", "BasicSetting", "AdvancedSetting", "Module", "ScreenWidth",
-            "ScreenHeight", "DataPolarity", "DataMirror", "ScreenColor", "OEPolarity", "ScanMode",
-            "EliminateGhosting", "Frequency", "SystemOptimize", "SpeedPrior", "LuminancePrior", "Equilibrium",
-            "ButtonSettings", "SignalDelay", "Use138Decoder", "SaveToDefaultSetting", "UseDefaultSetting",
-            "Readback", "Next", "Prev", "Finish", "Test", "ProgramSwitching", "General2", "General3",
-            "MaximumOfRange", "MaximumOfRegions", "MaximumOfWidth", "MaximumOfHeight", "CommunicationMode",
-            "RS232", "UDisk", "Ethernet", "ParametersReadbackSuccess", "ScreenSettingSuccess", "SetSuccess",
-            "SendTimeOut", "Error", "DataLengthError",
-        };
-        QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Language>\n";
-        for (const QString& key : keys)
-            xml += "  <Item name=\"" + key.toUtf8() + "\">" + T(key).toUtf8() + "</Item>\n";
-        const auto list = [&xml](const char* name, std::initializer_list<int> ids) {
-            for (int id : ids)
-                xml += QByteArray("  <List name=\"") + name + "\" id=\"" + QByteArray::number(id) + "\">" + name
-                       + QByteArray::number(id) + "</List>\n";
-        };
-        list("color", {0, 1});
-        list("polarity", {0, 1});
-        list("mirror", {0, 1});
-        list("ScanMode", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-        list("frequency", {0, 1, 2, 3});
-        list("listCtlDelay", {0, 1, 2, 3, 4, 5, 6, 7});
-        xml += "</Language>\n";
-        QFile file(m_dir.filePath("English.dll"));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(xml);
-        file.close();
-        m_loaded = m_language.LoadFile(file.fileName());
     }
-
-    bool loaded() const { return m_loaded; }
-    const NLanguage& get() const { return m_language; }
-    static QString T(const QString& key) { return "t(" + key + ")"; }
-
-private:
-    QTemporaryDir m_dir;
-    NLanguage m_language;
-    bool m_loaded = false;
 };
 
 // A port list that names exactly the ports given.
