@@ -4,7 +4,6 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
-#include "NSetting.h"
 #include "NqzRegion.h"
 #include "PendingForm.h"
 #include "RegionPanelParts.h"
@@ -38,7 +37,7 @@ QString TNClockParams::OffsetText(int x, int y)
     return QStringLiteral("   X : %1   Y : %2").arg(x).arg(y);
 }
 
-TNClockParams::TNClockParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+TNClockParams::TNClockParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
 {
     setObjectName(QStringLiteral("TNClockParams"));
     BuildLayout();
@@ -46,16 +45,7 @@ TNClockParams::TNClockParams(NEditorHost& host, QWidget* parent) : NParamPanel(p
 
 void TNClockParams::BuildLayout()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &TNClockParams::EditXExit);
-    row->addWidget(AdvPanel1);
+    QHBoxLayout* row = StartRow();
 
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -117,8 +107,7 @@ QLineEdit* TNClockParams::ClockEdit(int tag) const
 
 void TNClockParams::ReplaceLanguage()
 {
-    const int language = int(m_host.Settings().language);
-    if (language == m_lastLanguage)
+    if (!LanguageChanged())
         return;
     const NLanguage& texts = m_host.Language();
     AdvPanel1->ReplaceLanguage(texts);
@@ -131,19 +120,13 @@ void TNClockParams::ReplaceLanguage()
     for (int tag = 0; tag < 5; ++tag)
         RegionPanelParts::FillColours(ColourBox(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ColourAttributes[tag])) : -1);
-    m_lastLanguage = language;
+    LanguageReplaced();
 }
 
 void TNClockParams::LoadRegion(NRegion& region)
 {
-    if (&region == m_region) {
-        AdvPanel1->ShowRegion(region);
+    if (!TakeRegion(region))
         return;
-    }
-    m_loading = true;
-    m_region = &region;
-    m_doc = &region.Document();
-    AdvPanel1->ShowRegion(region);
     for (int tag = FirstClockTag; tag <= LastClockTag; ++tag)
         ClockEdit(tag)->setText(QString::number(m_doc->GetAttribute(Attribute(ClockAttributes[tag - FirstClockTag]))));
     for (int tag = 0; tag < 5; ++tag) {
@@ -154,20 +137,6 @@ void TNClockParams::LoadRegion(NRegion& region)
     m_loading = false;
 }
 
-void TNClockParams::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
-}
-
-void TNClockParams::Forget(const NRegion& region)
-{
-    if (&region != m_region)
-        return;
-    m_region = nullptr;
-    m_doc = nullptr;
-}
-
 void TNClockParams::ShowOffset()
 {
     bkOffset->setText(OffsetText(m_doc->GetAttribute(QStringLiteral("bkOffsetX")),
@@ -176,7 +145,7 @@ void TNClockParams::ShowOffset()
 
 void TNClockParams::EditXExit(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     if (tag >= FirstClockTag && tag <= LastClockTag)
         m_doc->SetAttribute(Attribute(ClockAttributes[tag - FirstClockTag]), ClockEdit(tag)->text().toInt());
@@ -187,7 +156,7 @@ void TNClockParams::EditXExit(int tag)
 
 void TNClockParams::hourColorClick(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     m_doc->SetAttribute(Attribute(ColourAttributes[tag]), ColourBox(tag)->currentIndex());
     m_region->Render();
@@ -195,7 +164,7 @@ void TNClockParams::hourColorClick(int tag)
 
 void TNClockParams::AdvGlowButton2Click(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     const QString name = tag < 2 ? QStringLiteral("bkOffsetY") : QStringLiteral("bkOffsetX");
     const int step = tag % 2 == 0 ? -1 : 1;

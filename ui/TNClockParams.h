@@ -1,21 +1,18 @@
 #pragma once
 
-#include "NParamPanel.h"
+#include "RegionPanelParts.h"
 
-class NEditorHost;
-class NqzRegion;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class RegionRectBox;
 
 // The parameter panel of clock regions: the dial's hour and second dots, the
 // three hands, their colours, and the offset of the rich-text background.
 // Every change goes straight into the region's settings and the region is
 // rendered again.
-class TNClockParams : public NParamPanel
+class TNClockParams : public RegionKindPanel
 {
     Q_OBJECT
 
@@ -24,19 +21,13 @@ public:
 
     void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
-    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
-    void Forget(const NRegion& region) override;
-
-    NRegion* Region() const { return m_region; }
 
     // The offset text: "   X : " and "bkOffsetX", "   Y : " and "bkOffsetY".
     static QString OffsetText(int x, int y);
 
     // --- components, named as the handlers know them ---
-    RegionRectBox* AdvPanel1 = nullptr;
     QGroupBox* AdvPanel2 = nullptr;
     QGroupBox* AdvPanel3 = nullptr;
-    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
     QLabel *LabelHourR = nullptr, *LabelSecR = nullptr, *LabelHourHand = nullptr, *LabelMinuteHand = nullptr,
            *LabelSecondHand = nullptr;
     QLineEdit *hourR = nullptr, *secR = nullptr, *hourHand = nullptr, *minuteHand = nullptr, *secondHand = nullptr;
@@ -49,7 +40,7 @@ public:
 
 public slots:
     // The number edits by Tag: 0 to 3 the rectangle, 4 to 8 the clock.
-    void EditXExit(int tag);
+    void EditXExit(int tag) override;
     // The colour boxes by Tag 0 to 4.
     void hourColorClick(int tag);
     // The offset buttons by Tag: 0 up, 1 down, 2 left, 3 right.
@@ -61,10 +52,4 @@ private:
     void ShowOffset();
     QComboBox* ColourBox(int tag) const;
     QLineEdit* ClockEdit(int tag) const;
-
-    NEditorHost& m_host;
-    NRegion* m_region = nullptr;
-    NqzRegion* m_doc = nullptr;
-    bool m_loading = false;
-    int m_lastLanguage = -1;
 };

@@ -4,7 +4,6 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
-#include "NSetting.h"
 #include "NqzRegion.h"
 #include "RegionPanelParts.h"
 
@@ -15,7 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -44,7 +42,7 @@ qint64 TNCountDownParams::TargetSeconds(const QDate& date, const QTime& time)
     return d + t % SecondsPerDay;
 }
 
-TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
 {
     setObjectName(QStringLiteral("TNCountDownParams"));
     BuildLayout();
@@ -52,16 +50,7 @@ TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : NPara
 
 void TNCountDownParams::BuildLayout()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &TNCountDownParams::EditXExit);
-    row->addWidget(AdvPanel1);
+    QHBoxLayout* row = StartRow();
 
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -149,8 +138,7 @@ void TNCountDownParams::BuildLayout()
 
 void TNCountDownParams::ReplaceLanguage()
 {
-    const int language = int(m_host.Settings().language);
-    if (language == m_lastLanguage)
+    if (!LanguageChanged())
         return;
     const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
@@ -173,32 +161,21 @@ void TNCountDownParams::ReplaceLanguage()
     CountColor->setToolTip(text("CountColor"));
 
     const bool wasLoading = std::exchange(m_loading, true);
-    FillSizeList();
+    FillSizeList(UnitFont, QStringLiteral("FontSize"));
     RegionPanelParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
     RegionPanelParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
     AdvPanel3->ReplaceLanguage();
     m_loading = wasLoading;
-    m_lastLanguage = language;
-}
-
-void TNCountDownParams::FillSizeList()
-{
-    if (m_region)
-        RegionPanelParts::FillSizeList(UnitFont, m_host.Language(), *m_region, QStringLiteral("FontSize"));
+    LanguageReplaced();
 }
 
 void TNCountDownParams::LoadRegion(NRegion& region)
 {
-    if (&region == m_region) {
-        AdvPanel1->ShowRegion(region);
-        FillSizeList();
+    if (!TakeRegion(region)) {
+        FillSizeList(UnitFont, QStringLiteral("FontSize"));
         return;
     }
-    m_loading = true;
-    m_region = &region;
-    m_doc = &region.Document();
     const auto attribute = [this](const char* name) { return m_doc->GetAttribute(QString::fromLatin1(name)); };
-    AdvPanel1->ShowRegion(region);
 
     const int units = attribute("Unit");
     UnitDay->setChecked(units & DayBit);
@@ -213,7 +190,7 @@ void TNCountDownParams::LoadRegion(NRegion& region)
     TargetDate->setDate(target.date());
     TargetTime->setTime(target.time());
 
-    FillSizeList();
+    FillSizeList(UnitFont, QStringLiteral("FontSize"));
     CountColor->setCurrentIndex(attribute("CountColor"));
     UnitColor->setCurrentIndex(attribute("UnitColor"));
     PosH->setValue(attribute("PosH"));
@@ -228,36 +205,6 @@ void TNCountDownParams::LoadRegion(NRegion& region)
     (attribute("CountMode") != 0 ? countUp : countDown)->setChecked(true);
     AdvPanel3->LoadContent(m_doc->content);
     m_loading = false;
-}
-
-void TNCountDownParams::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
-}
-
-void TNCountDownParams::Forget(const NRegion& region)
-{
-    if (&region != m_region)
-        return;
-    m_region = nullptr;
-    m_doc = nullptr;
-}
-
-void TNCountDownParams::SetAttribute(const char* name, int value)
-{
-    if (m_loading || !m_region)
-        return;
-    m_doc->SetAttribute(QString::fromLatin1(name), value);
-    m_region->Render();
-}
-
-void TNCountDownParams::EditXExit(int tag)
-{
-    if (m_loading || !m_region)
-        return;
-    if (AdvPanel1->ApplyTo(*m_region, tag))
-        m_region->Render();
 }
 
 void TNCountDownParams::UnitDayClick()
@@ -291,18 +238,6 @@ void TNCountDownParams::dispLangClick()
     SetAttribute("dispLang", dispLang->currentIndex());
 }
 
-void TNCountDownParams::PositionChange(QSpinBox* edit, const char* name)
-{
-    if (m_loading || !m_region)
-        return;
-    if (edit->value() < 0) {
-        // Setting 0 comes back here and writes it.
-        edit->setValue(0);
-        return;
-    }
-    SetAttribute(name, edit->value());
-}
-
 void TNCountDownParams::PosHChange()
 {
     PositionChange(PosH, "PosH");
@@ -315,18 +250,12 @@ void TNCountDownParams::PosVChange()
 
 void TNCountDownParams::PosHMiddleClick()
 {
-    if (m_loading || !m_region)
-        return;
-    PosH->setEnabled(!PosHMiddle->isChecked());
-    SetAttribute("PosHMiddle", PosHMiddle->isChecked() ? 1 : 0);
+    CentreClick(PosH, PosHMiddle, "PosHMiddle");
 }
 
 void TNCountDownParams::PosVMiddleClick()
 {
-    if (m_loading || !m_region)
-        return;
-    PosV->setEnabled(!PosVMiddle->isChecked());
-    SetAttribute("PosVMiddle", PosVMiddle->isChecked() ? 1 : 0);
+    CentreClick(PosV, PosVMiddle, "PosVMiddle");
 }
 
 void TNCountDownParams::bgXChange()
@@ -346,16 +275,10 @@ void TNCountDownParams::countDownClick(int tag)
 
 void TNCountDownParams::EditValignTopClick(int tag)
 {
-    if (m_loading || !m_region)
-        return;
-    m_doc->VAlign = quint32(tag);
-    m_region->Render();
+    SetVAlign(tag);
 }
 
 void TNCountDownParams::rveChange()
 {
-    if (m_loading || !m_region)
-        return;
-    m_doc->content = AdvPanel3->SaveContent();
-    m_region->Render();
+    SetContent(*AdvPanel3);
 }

@@ -1,29 +1,25 @@
 #pragma once
 
-#include "NParamPanel.h"
+#include "RegionPanelParts.h"
 
 #include <functional>
 
 class BackgroundTextEditor;
-class NEditorHost;
-class NqzRegion;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 class QTimeEdit;
-class RegionRectBox;
 
 // The parameter panel of countdown regions: the target date and time, count
 // down or up, the units shown and the language of their labels, the built-in
 // font size, the colours of the number and the labels, the count's position
 // and the rich-text background with its offset. Every change goes straight
 // into the region's settings and the region is rendered again.
-class TNCountDownParams : public NParamPanel
+class TNCountDownParams : public RegionKindPanel
 {
     Q_OBJECT
 
@@ -32,20 +28,14 @@ public:
 
     void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
-    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
-    void Forget(const NRegion& region) override;
-
-    NRegion* Region() const { return m_region; }
 
     // The target from the date of one picker and the time of day of the
     // other, in seconds since 1970 counted in local wall-clock time.
     static qint64 TargetSeconds(const QDate& date, const QTime& time);
 
     // --- components, named as the handlers know them ---
-    RegionRectBox* AdvPanel1 = nullptr;
     QGroupBox* AdvPanel2 = nullptr;
     BackgroundTextEditor* AdvPanel3 = nullptr;
-    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
     QCheckBox *UnitDay = nullptr, *UnitHour = nullptr, *UnitMin = nullptr, *UnitSec = nullptr;
     QComboBox *CountColor = nullptr, *UnitColor = nullptr, *UnitFont = nullptr, *dispLang = nullptr;
     QDateEdit* TargetDate = nullptr;
@@ -57,7 +47,6 @@ public:
            *LabelText = nullptr;
 
 public slots:
-    void EditXExit(int tag);
     void UnitDayClick();
     void TargetDateChange();
     void UnitFontClick();
@@ -77,13 +66,4 @@ public slots:
 
 private:
     void BuildLayout();
-    void FillSizeList();
-    void SetAttribute(const char* name, int value);
-    void PositionChange(QSpinBox* edit, const char* name);
-
-    NEditorHost& m_host;
-    NRegion* m_region = nullptr;
-    NqzRegion* m_doc = nullptr;
-    bool m_loading = false;
-    int m_lastLanguage = -1;
 };

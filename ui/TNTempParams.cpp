@@ -4,7 +4,6 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
-#include "NSetting.h"
 #include "NqzRegion.h"
 #include "RegionPanelParts.h"
 
@@ -13,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -30,7 +28,7 @@ QSpinBox* SpinEdit(QWidget* parent, int minimum, int maximum)
 
 } // namespace
 
-TNTempParams::TNTempParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+TNTempParams::TNTempParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
 {
     setObjectName(QStringLiteral("TNTempParams"));
     BuildLayout();
@@ -38,16 +36,7 @@ TNTempParams::TNTempParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
 
 void TNTempParams::BuildLayout()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &TNTempParams::EditXExit);
-    row->addWidget(AdvPanel1);
+    QHBoxLayout* row = StartRow();
 
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -112,8 +101,7 @@ void TNTempParams::BuildLayout()
 
 void TNTempParams::ReplaceLanguage()
 {
-    const int language = int(m_host.Settings().language);
-    if (language == m_lastLanguage)
+    if (!LanguageChanged())
         return;
     const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
@@ -134,31 +122,20 @@ void TNTempParams::ReplaceLanguage()
     RegionPanelParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
     RegionPanelParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
     AdvPanel3->ReplaceLanguage();
-    FillSizeList();
+    FillSizeList(UnitFont, QStringLiteral("FontSize"));
     m_loading = wasLoading;
-    m_lastLanguage = language;
-}
-
-void TNTempParams::FillSizeList()
-{
-    if (m_region)
-        RegionPanelParts::FillSizeList(UnitFont, m_host.Language(), *m_region, QStringLiteral("FontSize"));
+    LanguageReplaced();
 }
 
 void TNTempParams::LoadRegion(NRegion& region)
 {
-    if (&region == m_region) {
-        AdvPanel1->ShowRegion(region);
-        FillSizeList();
+    if (!TakeRegion(region)) {
+        FillSizeList(UnitFont, QStringLiteral("FontSize"));
         return;
     }
-    m_loading = true;
-    m_region = &region;
-    m_doc = &region.Document();
     const auto attribute = [this](const char* name) { return m_doc->GetAttribute(QString::fromLatin1(name)); };
-    AdvPanel1->ShowRegion(region);
     (attribute("TempUnit") == 0 ? UnitC : UintF)->setChecked(true);
-    FillSizeList();
+    FillSizeList(UnitFont, QStringLiteral("FontSize"));
     CountColor->setCurrentIndex(attribute("CountColor"));
     UnitColor->setCurrentIndex(attribute("UnitColor"));
     PosH->setValue(attribute("PosH"));
@@ -175,39 +152,9 @@ void TNTempParams::LoadRegion(NRegion& region)
     m_loading = false;
 }
 
-void TNTempParams::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
-}
-
-void TNTempParams::Forget(const NRegion& region)
-{
-    if (&region != m_region)
-        return;
-    m_region = nullptr;
-    m_doc = nullptr;
-}
-
 bool TNTempParams::InsertFile(const QString& path)
 {
     return AdvPanel3->InsertFile(path);
-}
-
-void TNTempParams::SetAttribute(const char* name, int value)
-{
-    if (m_loading || !m_region)
-        return;
-    m_doc->SetAttribute(QString::fromLatin1(name), value);
-    m_region->Render();
-}
-
-void TNTempParams::EditXExit(int tag)
-{
-    if (m_loading || !m_region)
-        return;
-    if (AdvPanel1->ApplyTo(*m_region, tag))
-        m_region->Render();
 }
 
 void TNTempParams::UnitCClick(int tag)
@@ -230,18 +177,6 @@ void TNTempParams::UnitColorClick()
     SetAttribute("UnitColor", UnitColor->currentIndex());
 }
 
-void TNTempParams::PositionChange(QSpinBox* edit, const char* name)
-{
-    if (m_loading || !m_region)
-        return;
-    if (edit->value() < 0) {
-        // Setting 0 comes back here and writes it.
-        edit->setValue(0);
-        return;
-    }
-    SetAttribute(name, edit->value());
-}
-
 void TNTempParams::PosHChange()
 {
     PositionChange(PosH, "PosH");
@@ -254,18 +189,12 @@ void TNTempParams::PosVChange()
 
 void TNTempParams::PosHMiddleClick()
 {
-    if (m_loading || !m_region)
-        return;
-    PosH->setEnabled(!PosHMiddle->isChecked());
-    SetAttribute("PosHMiddle", PosHMiddle->isChecked() ? 1 : 0);
+    CentreClick(PosH, PosHMiddle, "PosHMiddle");
 }
 
 void TNTempParams::PosVMiddleClick()
 {
-    if (m_loading || !m_region)
-        return;
-    PosV->setEnabled(!PosVMiddle->isChecked());
-    SetAttribute("PosVMiddle", PosVMiddle->isChecked() ? 1 : 0);
+    CentreClick(PosV, PosVMiddle, "PosVMiddle");
 }
 
 void TNTempParams::bgXChange()
@@ -285,16 +214,10 @@ void TNTempParams::TempAdjustChange()
 
 void TNTempParams::EditValignCenterClick(int tag)
 {
-    if (m_loading || !m_region)
-        return;
-    m_doc->VAlign = quint32(tag);
-    m_region->Render();
+    SetVAlign(tag);
 }
 
 void TNTempParams::rveChange()
 {
-    if (m_loading || !m_region)
-        return;
-    m_doc->content = AdvPanel3->SaveContent();
-    m_region->Render();
+    SetContent(*AdvPanel3);
 }

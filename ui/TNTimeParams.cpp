@@ -4,7 +4,6 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
-#include "NSetting.h"
 #include "NqzRegion.h"
 #include "RegionPanelParts.h"
 
@@ -37,7 +36,7 @@ QString Attribute(const char* name)
 
 } // namespace
 
-TNTimeParams::TNTimeParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+TNTimeParams::TNTimeParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
 {
     setObjectName(QStringLiteral("TNTimeParams"));
     BuildLayout();
@@ -45,16 +44,7 @@ TNTimeParams::TNTimeParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
 
 void TNTimeParams::BuildLayout()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &TNTimeParams::EditXExit);
-    row->addWidget(AdvPanel1);
+    QHBoxLayout* row = StartRow();
 
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -133,8 +123,7 @@ QComboBox* TNTimeParams::List(int tag) const
 
 void TNTimeParams::ReplaceLanguage()
 {
-    const int language = int(m_host.Settings().language);
-    if (language == m_lastLanguage)
+    if (!LanguageChanged())
         return;
     const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
@@ -149,31 +138,20 @@ void TNTimeParams::ReplaceLanguage()
     showTime->setText(text("ShowTime"));
 
     const bool wasLoading = std::exchange(m_loading, true);
-    FillSizeList();
+    FillSizeList(unitSize, QStringLiteral("size"));
     for (int tag = TagDateColor; tag <= TagTimeColor; ++tag)
         RegionPanelParts::FillColours(List(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ListAttributes[tag])) : -1);
     m_loading = wasLoading;
-    m_lastLanguage = language;
-}
-
-void TNTimeParams::FillSizeList()
-{
-    if (m_region)
-        RegionPanelParts::FillSizeList(unitSize, m_host.Language(), *m_region, QStringLiteral("size"));
+    LanguageReplaced();
 }
 
 void TNTimeParams::LoadRegion(NRegion& region)
 {
-    if (&region == m_region) {
-        AdvPanel1->ShowRegion(region);
-        FillSizeList();
+    if (!TakeRegion(region)) {
+        FillSizeList(unitSize, QStringLiteral("size"));
         return;
     }
-    m_region = &region;
-    m_doc = &region.Document();
-    m_loading = true;
-    AdvPanel1->ShowRegion(region);
     (m_doc->GetAttribute(QStringLiteral("display")) != 0 ? useMultiLine : useSingleLine)->setChecked(true);
     unitSpace->setText(QString::number(m_doc->GetAttribute(QStringLiteral("space"))));
     replaceLocation->setChecked(m_doc->GetAttribute(QStringLiteral("replaceLocation")) != 0);
@@ -183,23 +161,9 @@ void TNTimeParams::LoadRegion(NRegion& region)
         const int index = m_doc->GetAttribute(Attribute(ListAttributes[tag]));
         List(tag)->setCurrentIndex(index >= 0 && index < List(tag)->count() ? index : -1);
     }
-    FillSizeList();
+    FillSizeList(unitSize, QStringLiteral("size"));
     m_loading = false;
     RefreshSample();
-}
-
-void TNTimeParams::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
-}
-
-void TNTimeParams::Forget(const NRegion& region)
-{
-    if (&region != m_region)
-        return;
-    m_region = nullptr;
-    m_doc = nullptr;
 }
 
 void TNTimeParams::SetPartShown(int part, bool shown)
@@ -232,17 +196,9 @@ void TNTimeParams::RenderAndRefresh()
     RefreshSample();
 }
 
-void TNTimeParams::EditXExit(int tag)
-{
-    if (m_loading || !m_region)
-        return;
-    if (AdvPanel1->ApplyTo(*m_region, tag))
-        m_region->Render();
-}
-
 void TNTimeParams::useSingleLineClick(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     m_doc->SetAttribute(QStringLiteral("display"), tag);
     RenderAndRefresh();
@@ -250,7 +206,7 @@ void TNTimeParams::useSingleLineClick(int tag)
 
 void TNTimeParams::unitSizeClick(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     const int value = tag == TagLocation ? (replaceLocation->isChecked() ? 1 : 0) : List(tag)->currentIndex();
     m_doc->SetAttribute(Attribute(ListAttributes[tag]), value);
@@ -259,7 +215,7 @@ void TNTimeParams::unitSizeClick(int tag)
 
 void TNTimeParams::showDateClick(int part)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     QCheckBox* const boxes[] = {showDate, showWeek, showTime};
     SetPartShown(part, boxes[part]->isChecked());
@@ -268,7 +224,7 @@ void TNTimeParams::showDateClick(int part)
 
 void TNTimeParams::unitSpaceChange()
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     m_doc->SetAttribute(QStringLiteral("space"), unitSpace->text().toInt());
     RenderAndRefresh();
