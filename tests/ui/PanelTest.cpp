@@ -3,6 +3,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFixture.h"
+#include "PanelTestHost.h"
 #include "NControl.h"
 #include "NDispData.h"
 #include "NEditorHost.h"
@@ -56,64 +57,10 @@
 
 namespace {
 
-QString LanguageFile(NLanguage::NLangType type)
-{
-    return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
-}
-
-// The main window as the panels and editor objects see it, with the real
-// language files and the real panels, hosted in a bottom area of its own.
-class PanelHost : public NEditorHost
+// The main window with the screen, program and text panels.
+class PanelHost : public PanelTestHost
 {
 public:
-    PanelHost() : renderer(report)
-    {
-        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
-        settings->language = NLanguage::English;
-        language = std::make_unique<NLanguage>(NLanguage::English);
-        language->LoadFile(LanguageFile(NLanguage::English));
-        area.resize(1200, 500);
-        area.show();
-        bottom.resize(1100, 220);
-        new QVBoxLayout(&bottom);
-        bottom.show();
-    }
-
-    void ShowTip(const QString& text) override { tips.append(text); }
-    void SetParamFrame(QWidget* frame) override
-    {
-        if (frame == hosted)
-            return;
-        if (hosted) {
-            hosted->hide();
-            hosted->setParent(nullptr);
-        }
-        hosted = frame;
-        if (!frame)
-            return;
-        frame->setParent(&bottom);
-        bottom.layout()->addWidget(frame);
-        frame->show();
-        if (refresh)
-            refresh();
-    }
-    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
-    bool Busy() const override { return busy; }
-    void SetBusy(bool value) override { busy = value; }
-    NSetting& Settings() override { return *settings; }
-    const NLanguage& Language() const override { return *language; }
-    NDispData& Renderer() override { return renderer; }
-    bool ExecScreenSettings(NFile& file) override
-    {
-        if (editScreen)
-            editScreen(file);
-        return true;
-    }
-    void AddScreenWindow(TG_NWindow& window) override
-    {
-        area.addSubWindow(&window);
-        window.show();
-    }
     std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override
     {
         switch (kind) {
@@ -123,55 +70,11 @@ public:
         default: return nullptr;
         }
     }
-
-    // Switches to `type` as the main window does, then re-translates.
-    void SwitchLanguage(NLanguage::NLangType type)
-    {
-        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
-        settings->language = type;
-        if (refresh)
-            refresh();
-    }
-
-    TempAppFolder home;
-    std::unique_ptr<NSetting> settings;
-    std::unique_ptr<NLanguage> language;
-    RichTextReport report;
-    NDispData renderer;
-    QMdiArea area;
-    QWidget bottom;
-    QWidget* hosted = nullptr;
-    std::function<void()> refresh;
-    std::function<void(NFile&)> editScreen;
-    QStringList tips;
-    bool busy = false;
 };
-
-// A real click on entry `index` of a combo box's drop-down list.
-void Choose(QComboBox* box, int index)
-{
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(box->isVisible() && box->isEnabled());
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex item = view->model()->index(index, box->modelColumn());
-    view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    QTest::qWait(1);
-}
 
 void ChooseCode(QComboBox* box, int code)
 {
     Choose(box, box->findData(code));
-}
-
-// Replaces an edit's text by typing, as the user does.
-void Retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
 }
 
 class PanelFixture : public ::testing::Test

@@ -1,0 +1,131 @@
+#pragma once
+
+// What the parameter panel tests share: the main window as the panels and
+// editor objects see it, and real clicks and typing on the panels' widgets.
+// The test target defines VELMORA_LANGUAGE_SOURCE_DIR.
+
+#include "NControl.h"
+#include "NDispData.h"
+#include "NEditorHost.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NSetting.h"
+#include "RichTextReport.h"
+#include "TG_NWindow.h"
+#include "TempAppFolder.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The main window with the real language files and the real renderer, its
+// panels hosted in a bottom area of their own. Each test host says which
+// panels it makes.
+class PanelTestHost : public NEditorHost
+{
+public:
+    PanelTestHost() : renderer(report)
+    {
+        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
+        settings->language = NLanguage::English;
+        language = std::make_unique<NLanguage>(NLanguage::English);
+        language->LoadFile(LanguageFile(NLanguage::English));
+        area.resize(1200, 500);
+        area.show();
+        bottom.resize(1100, 220);
+        new QVBoxLayout(&bottom);
+        bottom.show();
+    }
+
+    static QString LanguageFile(NLanguage::NLangType type)
+    {
+        return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
+    }
+
+    void ShowTip(const QString& text) override { tips.append(text); }
+    void SetParamFrame(QWidget* frame) override
+    {
+        if (frame == hosted)
+            return;
+        if (hosted) {
+            hosted->hide();
+            hosted->setParent(nullptr);
+        }
+        hosted = frame;
+        if (!frame)
+            return;
+        frame->setParent(&bottom);
+        bottom.layout()->addWidget(frame);
+        frame->show();
+        if (refresh)
+            refresh();
+    }
+    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
+    bool Busy() const override { return busy; }
+    void SetBusy(bool value) override { busy = value; }
+    NSetting& Settings() override { return *settings; }
+    const NLanguage& Language() const override { return *language; }
+    NDispData& Renderer() override { return renderer; }
+    bool ExecScreenSettings(NFile& file) override
+    {
+        if (editScreen)
+            editScreen(file);
+        return true;
+    }
+    void AddScreenWindow(TG_NWindow& window) override
+    {
+        area.addSubWindow(&window);
+        window.show();
+    }
+
+    // Switches to `type` as the main window does, then re-translates.
+    void SwitchLanguage(NLanguage::NLangType type)
+    {
+        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
+        settings->language = type;
+        if (refresh)
+            refresh();
+    }
+
+    TempAppFolder home;
+    std::unique_ptr<NSetting> settings;
+    std::unique_ptr<NLanguage> language;
+    RichTextReport report;
+    NDispData renderer;
+    QMdiArea area;
+    QWidget bottom;
+    QWidget* hosted = nullptr;
+    std::function<void()> refresh;
+    std::function<void(NFile&)> editScreen;
+    QStringList tips;
+    bool busy = false;
+};
+
+// A real click on entry `index` of a combo box's drop-down list.
+inline void Choose(QComboBox* box, int index)
+{
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex item = view->model()->index(index, box->modelColumn());
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    QTest::qWait(1);
+}
+
+// Replaces an edit's text by typing, as the user does.
+inline void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
