@@ -1,5 +1,6 @@
 #include "DeviceTestLanguage.h"
 #include "FakeNetController.h"
+#include "LoopbackNetwork.h"
 #include "NCommBox.h"
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
@@ -15,9 +16,6 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -81,17 +79,11 @@ TEST(ScreenRequestClock, clockDataIsLocalSecondsBigEndianWithTheMarkerByte)
 // in the dialog's status line. One library life per process.
 TEST(DeviceDialogsNetwork, requestsFollowTheScreensModeAndRepliesReachTheDialog)
 {
-    FakeNetController::Options hostOptions;
-    hostOptions.address = "127.0.0.3";
-    FakeNetController host(hostOptions);
-    FakeNetController::Options broadcastOptions;
-    broadcastOptions.address = "127.0.0.4";
+    FakeNetController host(LoopbackNetwork::ControllerAt("127.0.0.3"));
+    FakeNetController::Options broadcastOptions = LoopbackNetwork::ControllerAt("127.0.0.4");
     broadcastOptions.port = host.port();
     FakeNetController broadcast(broadcastOptions);
-    ::setenv("NETROVA_PORT", std::to_string(host.port()).c_str(), 1);
-    ::setenv("NETROVA_LOCAL_PORT", "0", 1);
-    ::setenv("NETROVA_LOOPBACK_ONLY", "1", 1);
-    ::setenv("NETROVA_BROADCAST", "127.0.0.4", 1);
+    LoopbackNetwork::SetEnvironment(host.port(), "127.0.0.4");
 
     DeviceTestLanguage language;
     ASSERT_TRUE(language.loaded());

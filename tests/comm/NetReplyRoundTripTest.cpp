@@ -1,6 +1,7 @@
 #include "CommTestLanguage.h"
 #include "FakeNetController.h"
 #include "HandleCommMessage.h"
+#include "LoopbackNetwork.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
 
@@ -9,8 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <thread>
 
 namespace {
@@ -39,16 +38,11 @@ private:
 // replies from a controller on loopback through the Qt window host.
 TEST(NetReplyRoundTrip, repliesReachTheirWindowsAndReleaseNeverWaitsForTheGuiThread)
 {
-    FakeNetController::Options options;
-    options.address = "127.0.0.2";
-    FakeNetController fake(options);
+    FakeNetController fake(LoopbackNetwork::ControllerAt("127.0.0.2"));
     FakeNetController::Reaction version;
     version.data = std::vector<std::uint8_t>{'V', '3', '.', '1', '0'};
     fake.on(5, version);
-    ::setenv("NETROVA_PORT", std::to_string(fake.port()).c_str(), 1);
-    ::setenv("NETROVA_LOCAL_PORT", "0", 1);
-    ::setenv("NETROVA_LOOPBACK_ONLY", "1", 1);
-    ::setenv("NETROVA_BROADCAST", "127.0.0.2", 1);
+    LoopbackNetwork::SetEnvironment(fake.port(), "127.0.0.2");
 
     CommTestLanguage language;
     QtNetWindowHost host;

@@ -2,6 +2,7 @@
 
 #include "Eth_transfer.h"
 #include "FakeNetController.h"
+#include "LoopbackNetwork.h"
 #include "NetDialogTestLanguage.h"
 #include "NetToolContext.h"
 #include "NqzFile.h"
@@ -33,20 +34,8 @@ public:
     };
 
     NetToolTest()
-        : controller([] {
-              FakeNetController::Options options;
-              options.address = ControllerAddress;
-              return options;
-          }()),
-          net([this] {
-              NetConfig config;
-              config.destinationPort = controller.port();
-              config.localUdpPort = 0;
-              config.broadcastAddress = inet_addr(ControllerAddress);
-              config.loopbackOnly = true;
-              config.timeScale = 0.1;
-              return config;
-          }())
+        : controller(LoopbackNetwork::ControllerAt(ControllerAddress)),
+          net(LoopbackNetwork::Config(controller.port(), ControllerAddress))
     {
         net.startup(windows.Register(&mainWindow), windows.Host());
     }

@@ -1,5 +1,6 @@
 #include "Eth_transfer.h"
 #include "FakeNetController.h"
+#include "LoopbackNetwork.h"
 #include "NControl.h"
 #include "NCreateDataThread.h"
 #include "NFile.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
 
 namespace {
 
@@ -74,20 +73,8 @@ class MultipeSendFormTest : public ::testing::Test
 {
 protected:
     MultipeSendFormTest()
-        : controller([] {
-              FakeNetController::Options options;
-              options.address = ControllerAddress;
-              return options;
-          }()),
-          net([this] {
-              NetConfig config;
-              config.destinationPort = controller.port();
-              config.localUdpPort = 0;
-              config.broadcastAddress = inet_addr(ControllerAddress);
-              config.loopbackOnly = true;
-              config.timeScale = 0.1;
-              return config;
-          }())
+        : controller(LoopbackNetwork::ControllerAt(ControllerAddress)),
+          net(LoopbackNetwork::Config(controller.port(), ControllerAddress))
     {
         mainHandle = windows.Register(&mainWindow);
         net.startup(mainHandle, windows.Host());

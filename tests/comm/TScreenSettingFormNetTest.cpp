@@ -1,4 +1,5 @@
 #include "FakeNetController.h"
+#include "LoopbackNetwork.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
 #include "ScreenSettingFixture.h"
@@ -6,9 +7,6 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSlider>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -36,14 +34,9 @@ class ScreenSettingNetTest : public ScreenSettingTest
 protected:
     static void SetUpTestSuite()
     {
-        FakeNetController::Options options;
-        options.address = "127.0.0.3";
-        fake = new FakeNetController(options);
-        ::setenv("NETROVA_PORT", std::to_string(fake->port()).c_str(), 1);
-        ::setenv("NETROVA_LOCAL_PORT", "0", 1);
-        ::setenv("NETROVA_LOOPBACK_ONLY", "1", 1);
+        fake = new FakeNetController(LoopbackNetwork::ControllerAt("127.0.0.3"));
         // Broadcasts of screens in mode 0 reach the controller's own address.
-        ::setenv("NETROVA_BROADCAST", "127.0.0.3", 1);
+        LoopbackNetwork::SetEnvironment(fake->port(), "127.0.0.3");
         host = new QtNetWindowHost;
         mainWindow = new QObject;
         QZP_Startup(host->Register(mainWindow), host->Host());

@@ -1,4 +1,5 @@
 #include "FakeNetController.h"
+#include "LoopbackNetwork.h"
 #include "NCommBox.h"
 #include "NetDialogTestLanguage.h"
 #include "NqzFile.h"
@@ -10,9 +11,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -31,16 +29,11 @@ constexpr quint32 NetworkModel = 3; // QZ-T1: Ethernet only
 // and no serial frame. One library life per process.
 TEST(UpdateFirmwareFormNetwork, ethernetModelAsksForVersionAndDateOverTheNetworkOnly)
 {
-    FakeNetController::Options options;
-    options.address = "127.0.0.7";
-    FakeNetController controller(options);
+    FakeNetController controller(LoopbackNetwork::ControllerAt("127.0.0.7"));
     FakeNetController::Reaction version;
     version.data = std::vector<std::uint8_t>{'Q', 'Z', '-', 'T', '1'};
     controller.on(5, version);
-    ::setenv("NETROVA_PORT", std::to_string(controller.port()).c_str(), 1);
-    ::setenv("NETROVA_LOCAL_PORT", "0", 1);
-    ::setenv("NETROVA_LOOPBACK_ONLY", "1", 1);
-    ::setenv("NETROVA_BROADCAST", "127.0.0.7", 1);
+    LoopbackNetwork::SetEnvironment(controller.port(), "127.0.0.7");
 
     NetDialogTestLanguage language;
     ASSERT_TRUE(language.loaded());
