@@ -1,24 +1,18 @@
 #include "RegionPanelParts.h"
 
-#include "BackgroundTextEditor.h"
-#include "NEditorHost.h"
 #include "NFile.h"
 #include "NLanguage.h"
 #include "NProgram.h"
 #include "NRegion.h"
-#include "NSetting.h"
 #include "NqzRegion.h"
 #include "WinColor.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
-#include <QSpinBox>
 
 namespace RegionPanelParts {
 
@@ -125,115 +119,4 @@ bool RegionRectBox::ApplyTo(NRegion& region, int tag) const
     case 3: region.SetHeight(value); return true;
     default: return false;
     }
-}
-
-RegionKindPanel::RegionKindPanel(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host) {}
-
-QHBoxLayout* RegionKindPanel::StartRow()
-{
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &RegionKindPanel::EditXExit);
-    row->addWidget(AdvPanel1);
-    return row;
-}
-
-bool RegionKindPanel::LanguageChanged() const
-{
-    return int(m_host.Settings().language) != m_lastLanguage;
-}
-
-void RegionKindPanel::LanguageReplaced()
-{
-    m_lastLanguage = int(m_host.Settings().language);
-}
-
-bool RegionKindPanel::TakeRegion(NRegion& region)
-{
-    const bool taken = &region != m_region;
-    if (taken) {
-        m_loading = true;
-        m_region = &region;
-        m_doc = &region.Document();
-    }
-    AdvPanel1->ShowRegion(region);
-    return taken;
-}
-
-void RegionKindPanel::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
-}
-
-void RegionKindPanel::Forget(const NRegion& region)
-{
-    if (&region != m_region)
-        return;
-    m_region = nullptr;
-    m_doc = nullptr;
-}
-
-void RegionKindPanel::EditXExit(int tag)
-{
-    if (!Editing())
-        return;
-    if (AdvPanel1->ApplyTo(*m_region, tag))
-        m_region->Render();
-}
-
-void RegionKindPanel::FillSizeList(QComboBox* box, const QString& name)
-{
-    if (m_region)
-        RegionPanelParts::FillSizeList(box, m_host.Language(), *m_region, name);
-}
-
-void RegionKindPanel::SetAttribute(const char* name, int value)
-{
-    if (!Editing())
-        return;
-    m_doc->SetAttribute(QString::fromLatin1(name), value);
-    m_region->Render();
-}
-
-void RegionKindPanel::PositionChange(QSpinBox* edit, const char* name)
-{
-    if (!Editing())
-        return;
-    if (edit->value() < 0) {
-        // Setting 0 comes back here and writes it.
-        edit->setValue(0);
-        return;
-    }
-    SetAttribute(name, edit->value());
-}
-
-void RegionKindPanel::CentreClick(QSpinBox* edit, const QCheckBox* centre, const char* name)
-{
-    if (!Editing())
-        return;
-    edit->setEnabled(!centre->isChecked());
-    SetAttribute(name, centre->isChecked() ? 1 : 0);
-}
-
-void RegionKindPanel::SetVAlign(int tag)
-{
-    if (!Editing())
-        return;
-    m_doc->VAlign = quint32(tag);
-    m_region->Render();
-}
-
-void RegionKindPanel::SetContent(const BackgroundTextEditor& editor)
-{
-    if (!Editing())
-        return;
-    m_doc->content = editor.SaveContent();
-    m_region->Render();
 }

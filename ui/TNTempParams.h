@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegionPanelParts.h"
+#include "RegionKindPanel.h"
 
 class BackgroundTextEditor;
 class QCheckBox;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "NParamPanel.h"
+
+class BackgroundTextEditor;
+class NEditorHost;
+class NqzRegion;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QSpinBox;
+class RegionRectBox;
+
+// The base of the parameter panels of the drawn region kinds: the region they
+// show, the box with its rectangle in front of their row, and what their
+// handlers share. A handler changes nothing while a region is being loaded
+// or when no region is shown.
+class RegionKindPanel : public NParamPanel
+{
+    Q_OBJECT
+
+public:
+    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
+    void Forget(const NRegion& region) override;
+
+    NRegion* Region() const { return m_region; }
+
+    // --- components, named as the handlers know them ---
+    RegionRectBox* AdvPanel1 = nullptr;
+    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
+
+public slots:
+    // The rectangle edits by Tag: 0 x, 1 y, 2 width, 3 height.
+    virtual void EditXExit(int tag);
+
+protected:
+    RegionKindPanel(NEditorHost& host, QWidget* parent);
+
+    // The panel's row, holding the rectangle box so far.
+    QHBoxLayout* StartRow();
+    // False while the captions are in the host's current language.
+    bool LanguageChanged() const;
+    // Notes the host's current language as the captions' one.
+    void LanguageReplaced();
+    // Shows the region's rectangle. For a region the panel does not show yet,
+    // makes it the panel's region, starts loading and returns true.
+    bool TakeRegion(NRegion& region);
+    // A handler may change the region.
+    bool Editing() const { return !m_loading && m_region; }
+
+    // Fills a built-in font size list from the region's attribute `name`.
+    void FillSizeList(QComboBox* box, const QString& name);
+    void SetAttribute(const char* name, int value);
+    // A negative position goes back to 0, which the edit then writes.
+    void PositionChange(QSpinBox* edit, const char* name);
+    // A centred position has no value to edit.
+    void CentreClick(QSpinBox* edit, const QCheckBox* centre, const char* name);
+    void SetVAlign(int tag);
+    void SetContent(const BackgroundTextEditor& editor);
+
+    NEditorHost& m_host;
+    NRegion* m_region = nullptr;
+    NqzRegion* m_doc = nullptr;
+    bool m_loading = false;
+
+private:
+    int m_lastLanguage = -1;
+};
