@@ -1,10 +1,16 @@
 #include "NetToolDialog.h"
 
 #include "AddressSetPayload.h"
+#include "DeviceScanRecord.h"
 #include "HandleCommMessage.h"
 #include "NLanguage.h"
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
+#include "StatusLine.h"
+
+#include <QIODevice>
+#include <QTime>
+#include <QTreeWidget>
 
 NetToolDialog::NetToolDialog(QWidget* owner, NetToolContext context) : QDialog(owner), m_context(std::move(context))
 {
@@ -87,4 +93,23 @@ QString NetToolDialog::MatchingScreen(const QString& ip, const QString& mask, co
             name = screen->GetFileName();
     }
     return name;
+}
+
+void NetToolDialog::AddScanRow(QTreeWidget* list, QLabel* feedback, QIODevice* data,
+                               const std::function<bool(const NqzFile&)>& eligible)
+{
+    const std::optional<DeviceScanRecord> record = DeviceScanRecord::Read(data->readAll());
+    if (!record) {
+        StatusLine::Show(feedback,
+                         StatusLine::Text(QTime::currentTime(), QStringLiteral("Error ( short scan answer )")),
+                         WinColor(WinColor::Error));
+        return;
+    }
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(ColMac, record->MacText());
+    row->setText(ColIp, record->IpText());
+    row->setText(ColMask, record->MaskText());
+    row->setText(ColGateway, record->GatewayText());
+    row->setText(ColAssociated,
+                 MatchingScreen(record->IpText(), record->MaskText(), record->GatewayText(), eligible));
 }

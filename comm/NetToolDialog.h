@@ -14,6 +14,8 @@
 
 class NqzFile;
 class QIODevice;
+class QLabel;
+class QTreeWidget;
 
 // The common ground of the two network address tools: replies of the
 // network library arrive as events for the dialog's own window handle and
@@ -22,6 +24,9 @@ class NetToolDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // Columns of the controller lists.
+    enum Column { ColAssociated, ColMac, ColIp, ColMask, ColGateway };
+
     NetToolDialog(QWidget* owner, NetToolContext context);
 
     NetWindow NetHandle() const { return m_window; }
@@ -51,6 +56,11 @@ protected:
     // addresses are exactly these texts; empty when none is.
     QString MatchingScreen(const QString& ip, const QString& mask, const QString& gateway,
                            const std::function<bool(const NqzFile&)>& eligible) const;
+    // Adds the controller of a scan answer to `list`, naming the open screen,
+    // accepted by `eligible`, that has its addresses; a short answer is
+    // reported on `feedback` instead.
+    void AddScanRow(QTreeWidget* list, QLabel* feedback, QIODevice* data,
+                    const std::function<bool(const NqzFile&)>& eligible);
 
     NetToolContext m_context;
 

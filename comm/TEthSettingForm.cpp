@@ -1,6 +1,5 @@
 #include "TEthSettingForm.h"
 
-#include "DeviceScanRecord.h"
 #include "NETHERNETTYPE.h"
 #include "StatusLine.h"
 
@@ -283,28 +282,10 @@ void TEthSettingForm::OnNetLog(const QString& text, WinColor colour, QIODevice* 
             Store(esIPAddr->text(), esNetMask->text(), esGateWay->text());
     } else if (rbScan->isChecked()) {
         if (success && data) {
-            AddScanRow(data);
+            AddScanRow(listView, scanFeedback, data, [](const NqzFile&) { return true; });
             return;
         }
         btnScanScanning->setEnabled(true);
         StatusLine::Show(scanFeedback, StatusLine::Text(QTime::currentTime(), text), colour);
     }
-}
-
-void TEthSettingForm::AddScanRow(QIODevice* data)
-{
-    const std::optional<DeviceScanRecord> record = DeviceScanRecord::Read(data->readAll());
-    if (!record) {
-        StatusLine::Show(scanFeedback,
-                         StatusLine::Text(QTime::currentTime(), QStringLiteral("Error ( short scan answer )")),
-                         WinColor(WinColor::Error));
-        return;
-    }
-    auto* row = new QTreeWidgetItem(listView);
-    row->setText(ColMac, record->MacText());
-    row->setText(ColIp, record->IpText());
-    row->setText(ColMask, record->MaskText());
-    row->setText(ColGateway, record->GatewayText());
-    row->setText(ColAssociated, MatchingScreen(record->IpText(), record->MaskText(), record->GatewayText(),
-                                               [](const NqzFile&) { return true; }));
 }

@@ -21,9 +21,6 @@ class TEthSettingForm : public NetToolDialog
 {
     Q_OBJECT
 public:
-    // List columns.
-    enum Column { ColAssociated, ColMac, ColIp, ColMask, ColGateway };
-
     TEthSettingForm(NETHERNETTYPE& ethernet, QWidget* owner, NetToolContext context);
 
     void ReplaceLanguage();
@@ -85,7 +82,6 @@ private:
     QWidget* BuildSetPage();
     QWidget* BuildScanPage();
     void Store(const QString& ip, const QString& mask, const QString& gateway);
-    void AddScanRow(QIODevice* data);
 
     NETHERNETTYPE& m_ethernet;
     AddressSetPayload::Mac m_mac{};

@@ -1,7 +1,6 @@
 #include "TIPSettingForm.h"
 
 #include "AddressSetPayload.h"
-#include "DeviceScanRecord.h"
 #include "NCARDTYPE.h"
 #include "NqzFile.h"
 #include "StatusLine.h"
@@ -258,7 +257,7 @@ void TIPSettingForm::AssociateRow(QTreeWidgetItem* row, const QString& screenNam
 void TIPSettingForm::OnNetLog(const QString& text, WinColor colour, QIODevice* data)
 {
     if (colour.value() == WinColor::Success && data) {
-        AddScanRow(data);
+        AddScanRow(listView, Feedback, data, &TIPSettingForm::Associable);
         return;
     }
     StatusLine::Show(Feedback, StatusLine::Text(QTime::currentTime(), text), colour);
@@ -279,22 +278,4 @@ void TIPSettingForm::TakeSetAddresses(QTreeWidgetItem* row)
     row->setText(ColGateway, editGateWay->text().trimmed());
     if (AssociatedList->currentIndex() > 0)
         AssociateRow(row, AssociatedList->currentText());
-}
-
-void TIPSettingForm::AddScanRow(QIODevice* data)
-{
-    const std::optional<DeviceScanRecord> record = DeviceScanRecord::Read(data->readAll());
-    if (!record) {
-        StatusLine::Show(Feedback,
-                         StatusLine::Text(QTime::currentTime(), QStringLiteral("Error ( short scan answer )")),
-                         WinColor(WinColor::Error));
-        return;
-    }
-    auto* row = new QTreeWidgetItem(listView);
-    row->setText(ColMac, record->MacText());
-    row->setText(ColIp, record->IpText());
-    row->setText(ColMask, record->MaskText());
-    row->setText(ColGateway, record->GatewayText());
-    row->setText(ColAssociated, MatchingScreen(record->IpText(), record->MaskText(), record->GatewayText(),
-                                               &TIPSettingForm::Associable));
 }

@@ -19,8 +19,6 @@ class TIPSettingForm : public NetToolDialog
 {
     Q_OBJECT
 public:
-    enum Column { ColAssociated, ColMac, ColIp, ColMask, ColGateway };
-
     TIPSettingForm(QWidget* owner, NetToolContext context);
 
     void ReplaceLanguage();
@@ -60,7 +58,6 @@ private:
     QTreeWidgetItem* SelectedRow() const;
     // Screens that may be associated: reached by Ethernet, with an own address.
     static bool Associable(const NqzFile& screen);
-    void AddScanRow(QIODevice* data);
     void SetAddressOnDevice(QTreeWidgetItem* row);
     void AssociateRow(QTreeWidgetItem* row, const QString& screenName);
     void TakeSetAddresses(QTreeWidgetItem* row);
