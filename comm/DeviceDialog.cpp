@@ -32,6 +32,19 @@ bool DeviceDialog::event(QEvent* event)
     return QDialog::event(event);
 }
 
+void DeviceDialog::done(int result)
+{
+    ClearSinks();
+    SaveScreen();
+    QDialog::done(result);
+}
+
+void DeviceDialog::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
 void DeviceDialog::InstallSinks()
 {
     m_context.commBox.SetDialogStatusSink([this](const QString& text, WinColor colour) { WriteStatus(text, colour); });

@@ -28,8 +28,19 @@ public:
     // Shows a report of the serial line or of the network.
     virtual void WriteStatus(const QString& text, WinColor colour) = 0;
 
+    // Every way of closing ends here: the dialog stops taking the serial
+    // box's reports and its edits are kept in the screen.
+    void done(int result) override;
+
 protected:
     bool event(QEvent* event) override;
+    // Each showing starts from the current screen.
+    void showEvent(QShowEvent* event) override;
+
+    // Fills the dialog from the current screen.
+    virtual void FormShow() {}
+    // Writes the dialog's edits into the current screen.
+    virtual void SaveScreen() {}
 
     // The serial box reports to this dialog and its progress sink is cleared.
     void InstallSinks();

@@ -101,11 +101,6 @@ QByteArray TLumiSettingForm::BrightnessData(int defaultLevel)
     return data;
 }
 
-void TLumiSettingForm::showEvent(QShowEvent* event)
-{
-    FormShow();
-    DeviceDialog::showEvent(event);
-}
 
 void TLumiSettingForm::FormShow()
 {
@@ -141,14 +136,8 @@ void TLumiSettingForm::settingClick()
     m_context.commBox.SendCommand(BrightnessData(defLumiBar->value()), NCommFrame::Brightness);
 }
 
-void TLumiSettingForm::done(int result)
-{
-    ClearSinks();
-    Store();
-    DeviceDialog::done(result);
-}
 
-void TLumiSettingForm::Store()
+void TLumiSettingForm::SaveScreen()
 {
     NqzFile* screen = CurrentScreen();
     if (!screen)

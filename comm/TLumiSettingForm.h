@@ -49,16 +49,10 @@ public:
     QLabel* Feedback = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void defLumiBtnClick();
     void settingClick();
 
-public:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void Store();
+    void SaveScreen() override;
 };

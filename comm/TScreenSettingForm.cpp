@@ -439,28 +439,12 @@ void TScreenSettingForm::BuildOtherPage()
 
 // --- showing and closing ---
 
-void TScreenSettingForm::showEvent(QShowEvent* event)
-{
-    FormShow();
-    DeviceDialog::showEvent(event);
-}
-
 void TScreenSettingForm::FormShow()
 {
     ReplaceLanguage();
     LoadScreen();
     InstallSinks();
     PageControl->setCurrentIndex(ModelPage);
-}
-
-// Every way of closing (Finish, the close box, Escape) ends here: the edits
-// are stored whichever way the dialog closes; only the result tells a new
-// screen whether to stay.
-void TScreenSettingForm::done(int result)
-{
-    ClearSinks();
-    SaveScreen();
-    DeviceDialog::done(result);
 }
 
 void TScreenSettingForm::sModuleFinshClick()

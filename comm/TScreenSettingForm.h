@@ -46,14 +46,14 @@ public:
     void LoadScreen();
     // The width the model allows at the height and colour as edited.
     int MaxWidth() const;
-    void SaveScreen();
+    // The edits are stored whichever way the dialog closes (Finish, the
+    // close box, Escape); only the result tells a new screen whether to stay.
+    void SaveScreen() override;
 
     // The dialog's reports: the serial box's sink and the network replies.
     void OnCommLog(const QString& text, WinColor colour);
     void OnNetLog(const QString& text, WinColor colour, QIODevice* data);
     void WriteStatus(const QString& text, WinColor colour) override;
-
-    void done(int result) override;
 
     // Above the pages.
     QLabel* Feedback = nullptr;
@@ -115,7 +115,7 @@ public:
     QPushButton* AdvGlowButton2 = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void sReadBackClick();
     void sAdvancedPrevClick();
     void sModuleFinshClick();
@@ -136,7 +136,6 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildModelPage();

@@ -72,11 +72,6 @@ TTestForm::TTestForm(QWidget* owner, DeviceDialogContext context) : DeviceDialog
     grid->addWidget(Label1, 3, 0, 1, 3);
 }
 
-void TTestForm::showEvent(QShowEvent* event)
-{
-    FormShow();
-    DeviceDialog::showEvent(event);
-}
 
 void TTestForm::FormShow()
 {
@@ -97,11 +92,6 @@ void TTestForm::btnYellowClick(int pattern)
         PostToScreen(*screen, ScreenRequest::TestScreen, {}, std::uint16_t(pattern));
 }
 
-void TTestForm::done(int result)
-{
-    ClearSinks();
-    DeviceDialog::done(result);
-}
 
 void TTestForm::WriteStatus(const QString& text, WinColor colour)
 {

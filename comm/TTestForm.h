@@ -29,12 +29,6 @@ public:
     QLabel* Label1 = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnYellowClick(int pattern);
-
-public:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };

@@ -209,11 +209,6 @@ void TTimeSettingForm::settingClick()
         PostToScreen(*screen, ScreenRequest::SetClock, ScreenRequest::ClockData(when, false));
 }
 
-void TTimeSettingForm::showEvent(QShowEvent* event)
-{
-    FormShow();
-    DeviceDialog::showEvent(event);
-}
 
 void TTimeSettingForm::FormShow()
 {
@@ -251,7 +246,7 @@ void TTimeSettingForm::sWidthExit(QLineEdit* edit)
     edit->setText(QString::number(qBound(low, edit->text().toInt(), high)));
 }
 
-void TTimeSettingForm::SaveDisplay()
+void TTimeSettingForm::SaveScreen()
 {
     NqzFile* screen = CurrentScreen();
     if (!screen)
@@ -278,7 +273,7 @@ void TTimeSettingForm::SaveDisplay()
 
 void TTimeSettingForm::setting2Click()
 {
-    SaveDisplay();
+    SaveScreen();
     const NqzFile* screen = CurrentScreen();
     if (!screen)
         return;
@@ -287,12 +282,6 @@ void TTimeSettingForm::setting2Click()
                                   NCommFrame::ClockDisplay);
 }
 
-void TTimeSettingForm::done(int result)
-{
-    ClearSinks();
-    SaveDisplay();
-    DeviceDialog::done(result);
-}
 
 void TTimeSettingForm::WriteStatus(const QString& text, WinColor colour)
 {

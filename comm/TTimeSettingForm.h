@@ -59,21 +59,15 @@ public:
     QPushButton* setting2 = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void sysTimeClick();
     void settingClick();
     void DateTimeModeChange();
     void sWidthExit(QLineEdit* edit);
     void setting2Click();
 
-public:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildClockGroup(class QVBoxLayout* layout);
     void BuildDisplayGroup(class QVBoxLayout* layout);
-    void SaveDisplay();
+    void SaveScreen() override;
 };

@@ -83,11 +83,6 @@ QByteArray TTimingForm::SwitchData(bool use, quint32 first, quint32 second)
     return data;
 }
 
-void TTimingForm::showEvent(QShowEvent* event)
-{
-    FormShow();
-    DeviceDialog::showEvent(event);
-}
 
 void TTimingForm::FormShow()
 {
@@ -114,7 +109,7 @@ void TTimingForm::timingUseClick()
         w->setEnabled(on);
 }
 
-void TTimingForm::Save()
+void TTimingForm::SaveScreen()
 {
     NqzFile* screen = CurrentScreen();
     if (!screen)
@@ -126,18 +121,12 @@ void TTimingForm::Save()
 
 void TTimingForm::settingClick()
 {
-    Save();
+    SaveScreen();
     if (const NqzFile* screen = CurrentScreen())
         m_context.commBox.SendCommand(SwitchData(screen->useTiming, screen->startTime, screen->stopTime),
                                       NCommFrame::TimeSwitch);
 }
 
-void TTimingForm::done(int result)
-{
-    ClearSinks();
-    Save();
-    DeviceDialog::done(result);
-}
 
 void TTimingForm::WriteStatus(const QString& text, WinColor colour)
 {

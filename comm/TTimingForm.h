@@ -43,16 +43,10 @@ public:
     QLabel* feedback = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void timingUseClick();
     void settingClick();
 
-public:
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void Save();
+    void SaveScreen() override;
 };

@@ -185,8 +185,3 @@ void TUpdateFirmwareForm::OnNetProgress(int value, int flag)
     }
 }
 
-void TUpdateFirmwareForm::done(int result)
-{
-    ClearSinks();
-    DeviceDialog::done(result);
-}

@@ -45,9 +45,6 @@ public slots:
     void AdvGlowButton3Click();
     void FeedbackDblClick();
 
-public:
-    void done(int result) override;
-
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
