@@ -1,15 +1,12 @@
 #include "RegionKindPanel.h"
 
-#include "BackgroundTextEditor.h"
 #include "NEditorHost.h"
 #include "NRegion.h"
 #include "NSetting.h"
 #include "NqzRegion.h"
 #include "RegionPanelParts.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QSpinBox>
 
 RegionKindPanel::RegionKindPanel(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host) {}
 
@@ -83,41 +80,5 @@ void RegionKindPanel::SetAttribute(const char* name, int value)
     if (!Editing())
         return;
     m_doc->SetAttribute(QString::fromLatin1(name), value);
-    m_region->Render();
-}
-
-void RegionKindPanel::PositionChange(QSpinBox* edit, const char* name)
-{
-    if (!Editing())
-        return;
-    if (edit->value() < 0) {
-        // Setting 0 comes back here and writes it.
-        edit->setValue(0);
-        return;
-    }
-    SetAttribute(name, edit->value());
-}
-
-void RegionKindPanel::CentreClick(QSpinBox* edit, const QCheckBox* centre, const char* name)
-{
-    if (!Editing())
-        return;
-    edit->setEnabled(!centre->isChecked());
-    SetAttribute(name, centre->isChecked() ? 1 : 0);
-}
-
-void RegionKindPanel::SetVAlign(int tag)
-{
-    if (!Editing())
-        return;
-    m_doc->VAlign = quint32(tag);
-    m_region->Render();
-}
-
-void RegionKindPanel::SetContent(const BackgroundTextEditor& editor)
-{
-    if (!Editing())
-        return;
-    m_doc->content = editor.SaveContent();
     m_region->Render();
 }

@@ -2,14 +2,11 @@
 
 #include "NParamPanel.h"
 
-class BackgroundTextEditor;
 class NEditorHost;
 class NqzRegion;
-class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
-class QSpinBox;
 class RegionRectBox;
 
 // The base of the parameter panels of the drawn region kinds: the region they
@@ -52,12 +49,6 @@ protected:
     // Fills a built-in font size list from the region's attribute `name`.
     void FillSizeList(QComboBox* box, const QString& name);
     void SetAttribute(const char* name, int value);
-    // A negative position goes back to 0, which the edit then writes.
-    void PositionChange(QSpinBox* edit, const char* name);
-    // A centred position has no value to edit.
-    void CentreClick(QSpinBox* edit, const QCheckBox* centre, const char* name);
-    void SetVAlign(int tag);
-    void SetContent(const BackgroundTextEditor& editor);
 
     NEditorHost& m_host;
     NRegion* m_region = nullptr;

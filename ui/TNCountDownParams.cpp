@@ -21,17 +21,9 @@
 namespace {
 
 constexpr int SecondsPerDay = 86400;
-constexpr int PositionLimit = 9999;
 const QDate Epoch(1970, 1, 1);
 
 enum UnitBit { SecondBit = 1, MinuteBit = 2, HourBit = 4, DayBit = 8 };
-
-QSpinBox* SpinEdit(QWidget* parent, int minimum)
-{
-    auto* edit = new QSpinBox(parent);
-    edit->setRange(minimum, PositionLimit);
-    return edit;
-}
 
 } // namespace
 
@@ -42,7 +34,7 @@ qint64 TNCountDownParams::TargetSeconds(const QDate& date, const QTime& time)
     return d + t % SecondsPerDay;
 }
 
-TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
+TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : BackgroundValuePanel(host, parent)
 {
     setObjectName(QStringLiteral("TNCountDownParams"));
     BuildLayout();
@@ -52,9 +44,7 @@ void TNCountDownParams::BuildLayout()
 {
     QHBoxLayout* row = StartRow();
 
-    AdvPanel2 = new QGroupBox(this);
-    AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
-    auto* grid = new QGridLayout(AdvPanel2);
+    QGridLayout* grid = StartParameters();
     UnitDay = new QCheckBox(AdvPanel2);
     UnitHour = new QCheckBox(AdvPanel2);
     UnitMin = new QCheckBox(AdvPanel2);
@@ -71,15 +61,7 @@ void TNCountDownParams::BuildLayout()
     TargetTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     LabelFont = new QLabel(AdvPanel2);
     UnitFont = new QComboBox(AdvPanel2);
-    LabelPosH = new QLabel(AdvPanel2);
-    PosH = SpinEdit(AdvPanel2, -PositionLimit);
-    PosHMiddle = new QCheckBox(AdvPanel2);
-    LabelPosV = new QLabel(AdvPanel2);
-    PosV = SpinEdit(AdvPanel2, -PositionLimit);
-    PosVMiddle = new QCheckBox(AdvPanel2);
-    LabelText = new QLabel(AdvPanel2);
-    bgX = SpinEdit(AdvPanel2, -PositionLimit);
-    bgY = SpinEdit(AdvPanel2, -PositionLimit);
+    CreatePlacement();
     dispLang = new QComboBox(AdvPanel2);
     // The label languages are named in their own words, in every language.
     dispLang->addItems({QStringLiteral("简体中文"), QStringLiteral("繁體中文"), QStringLiteral("English")});
@@ -98,12 +80,7 @@ void TNCountDownParams::BuildLayout()
     grid->addWidget(LabelFont, 2, 0);
     grid->addWidget(UnitFont, 2, 1, 1, 2);
     grid->addWidget(dispLang, 2, 3, 1, 2);
-    grid->addWidget(LabelPosH, 3, 0);
-    grid->addWidget(PosH, 3, 1);
-    grid->addWidget(PosHMiddle, 3, 2, 1, 2);
-    grid->addWidget(LabelPosV, 4, 0);
-    grid->addWidget(PosV, 4, 1);
-    grid->addWidget(PosVMiddle, 4, 2, 1, 2);
+    PlacePositions(grid, 3);
     grid->addWidget(LabelText, 5, 0);
     grid->addWidget(new QLabel(QStringLiteral("X"), AdvPanel2), 5, 1);
     grid->addWidget(bgX, 5, 2);
@@ -113,27 +90,16 @@ void TNCountDownParams::BuildLayout()
     grid->addWidget(countUp, 6, 2, 1, 2);
     row->addWidget(AdvPanel2);
 
-    AdvPanel3 = new BackgroundTextEditor(m_host, this);
-    row->addWidget(AdvPanel3, 1);
+    AddBackground(row);
 
     for (QCheckBox* unit : {UnitDay, UnitHour, UnitMin, UnitSec})
         connect(unit, &QCheckBox::clicked, this, &TNCountDownParams::UnitDayClick);
     connect(TargetDate, &QDateEdit::dateChanged, this, &TNCountDownParams::TargetDateChange);
     connect(TargetTime, &QTimeEdit::timeChanged, this, &TNCountDownParams::TargetDateChange);
-    connect(UnitFont, &QComboBox::activated, this, &TNCountDownParams::UnitFontClick);
-    connect(CountColor, &QComboBox::activated, this, &TNCountDownParams::CountColorClick);
-    connect(UnitColor, &QComboBox::activated, this, &TNCountDownParams::UnitColorClick);
     connect(dispLang, &QComboBox::activated, this, &TNCountDownParams::dispLangClick);
-    connect(PosH, &QSpinBox::valueChanged, this, &TNCountDownParams::PosHChange);
-    connect(PosV, &QSpinBox::valueChanged, this, &TNCountDownParams::PosVChange);
-    connect(PosHMiddle, &QCheckBox::clicked, this, &TNCountDownParams::PosHMiddleClick);
-    connect(PosVMiddle, &QCheckBox::clicked, this, &TNCountDownParams::PosVMiddleClick);
-    connect(bgX, &QSpinBox::valueChanged, this, &TNCountDownParams::bgXChange);
-    connect(bgY, &QSpinBox::valueChanged, this, &TNCountDownParams::bgYChange);
     connect(countDown, &QRadioButton::clicked, this, [this] { countDownClick(0); });
     connect(countUp, &QRadioButton::clicked, this, [this] { countDownClick(1); });
     connect(AdvPanel3, &BackgroundTextEditor::valignClicked, this, &TNCountDownParams::EditValignTopClick);
-    connect(AdvPanel3, &BackgroundTextEditor::contentChanged, this, &TNCountDownParams::rveChange);
 }
 
 void TNCountDownParams::ReplaceLanguage()
@@ -143,36 +109,21 @@ void TNCountDownParams::ReplaceLanguage()
     const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
     AdvPanel1->ReplaceLanguage(texts);
-    AdvPanel2->setTitle(text("ParametersSetting"));
+    ReplaceValueTexts(texts);
     LabelTime->setText(text("TargetTime"));
-    LabelFont->setText(text("Font"));
-    LabelPosH->setText(text("Horizontal"));
-    LabelPosV->setText(text("Veritical"));
     UnitDay->setText(text("Day"));
     UnitHour->setText(text("Hour"));
     UnitMin->setText(text("Min"));
     UnitSec->setText(text("Sec"));
-    PosHMiddle->setText(text("AlignCenter"));
-    PosVMiddle->setText(text("AlignCenter"));
-    LabelText->setText(text("Background"));
     countDown->setText(text("CountDown"));
     countUp->setText(text("CountUp"));
-    UnitColor->setToolTip(text("UnitColor"));
-    CountColor->setToolTip(text("CountColor"));
-
-    const bool wasLoading = std::exchange(m_loading, true);
-    FillSizeList(UnitFont, QStringLiteral("FontSize"));
-    RegionPanelParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
-    RegionPanelParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
-    AdvPanel3->ReplaceLanguage();
-    m_loading = wasLoading;
     LanguageReplaced();
 }
 
 void TNCountDownParams::LoadRegion(NRegion& region)
 {
     if (!TakeRegion(region)) {
-        FillSizeList(UnitFont, QStringLiteral("FontSize"));
+        FillFontSizes();
         return;
     }
     const auto attribute = [this](const char* name) { return m_doc->GetAttribute(QString::fromLatin1(name)); };
@@ -190,20 +141,8 @@ void TNCountDownParams::LoadRegion(NRegion& region)
     TargetDate->setDate(target.date());
     TargetTime->setTime(target.time());
 
-    FillSizeList(UnitFont, QStringLiteral("FontSize"));
-    CountColor->setCurrentIndex(attribute("CountColor"));
-    UnitColor->setCurrentIndex(attribute("UnitColor"));
-    PosH->setValue(attribute("PosH"));
-    PosV->setValue(attribute("PosV"));
-    PosHMiddle->setChecked(attribute("PosHMiddle") != 0);
-    PosVMiddle->setChecked(attribute("PosVMiddle") != 0);
-    PosH->setEnabled(!PosHMiddle->isChecked());
-    PosV->setEnabled(!PosVMiddle->isChecked());
-    bgX->setValue(attribute("bgX"));
-    bgY->setValue(attribute("bgY"));
-    AdvPanel3->ShowVAlign(m_doc->VAlign);
     (attribute("CountMode") != 0 ? countUp : countDown)->setChecked(true);
-    AdvPanel3->LoadContent(m_doc->content);
+    LoadValueParts();
     m_loading = false;
 }
 
@@ -218,54 +157,9 @@ void TNCountDownParams::TargetDateChange()
     SetAttribute("TargetTime", int(TargetSeconds(TargetDate->date(), TargetTime->time())));
 }
 
-void TNCountDownParams::UnitFontClick()
-{
-    SetAttribute("FontSize", UnitFont->currentIndex());
-}
-
-void TNCountDownParams::CountColorClick()
-{
-    SetAttribute("CountColor", CountColor->currentIndex());
-}
-
-void TNCountDownParams::UnitColorClick()
-{
-    SetAttribute("UnitColor", UnitColor->currentIndex());
-}
-
 void TNCountDownParams::dispLangClick()
 {
     SetAttribute("dispLang", dispLang->currentIndex());
-}
-
-void TNCountDownParams::PosHChange()
-{
-    PositionChange(PosH, "PosH");
-}
-
-void TNCountDownParams::PosVChange()
-{
-    PositionChange(PosV, "PosV");
-}
-
-void TNCountDownParams::PosHMiddleClick()
-{
-    CentreClick(PosH, PosHMiddle, "PosHMiddle");
-}
-
-void TNCountDownParams::PosVMiddleClick()
-{
-    CentreClick(PosV, PosVMiddle, "PosVMiddle");
-}
-
-void TNCountDownParams::bgXChange()
-{
-    SetAttribute("bgX", bgX->value());
-}
-
-void TNCountDownParams::bgYChange()
-{
-    SetAttribute("bgY", bgY->value());
 }
 
 void TNCountDownParams::countDownClick(int tag)
@@ -276,9 +170,4 @@ void TNCountDownParams::countDownClick(int tag)
 void TNCountDownParams::EditValignTopClick(int tag)
 {
     SetVAlign(tag);
-}
-
-void TNCountDownParams::rveChange()
-{
-    SetContent(*AdvPanel3);
 }

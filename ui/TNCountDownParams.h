@@ -1,17 +1,14 @@
 #pragma once
 
-#include "RegionKindPanel.h"
+#include "BackgroundValuePanel.h"
 
 #include <functional>
 
-class BackgroundTextEditor;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QRadioButton;
-class QSpinBox;
 class QTimeEdit;
 
 // The parameter panel of countdown regions: the target date and time, count
@@ -19,7 +16,7 @@ class QTimeEdit;
 // font size, the colours of the number and the labels, the count's position
 // and the rich-text background with its offset. Every change goes straight
 // into the region's settings and the region is rendered again.
-class TNCountDownParams : public RegionKindPanel
+class TNCountDownParams : public BackgroundValuePanel
 {
     Q_OBJECT
 
@@ -34,35 +31,20 @@ public:
     static qint64 TargetSeconds(const QDate& date, const QTime& time);
 
     // --- components, named as the handlers know them ---
-    QGroupBox* AdvPanel2 = nullptr;
-    BackgroundTextEditor* AdvPanel3 = nullptr;
     QCheckBox *UnitDay = nullptr, *UnitHour = nullptr, *UnitMin = nullptr, *UnitSec = nullptr;
-    QComboBox *CountColor = nullptr, *UnitColor = nullptr, *UnitFont = nullptr, *dispLang = nullptr;
+    QComboBox* dispLang = nullptr;
     QDateEdit* TargetDate = nullptr;
     QTimeEdit* TargetTime = nullptr;
-    QSpinBox *PosH = nullptr, *PosV = nullptr, *bgX = nullptr, *bgY = nullptr;
-    QCheckBox *PosHMiddle = nullptr, *PosVMiddle = nullptr;
     QRadioButton *countDown = nullptr, *countUp = nullptr;
-    QLabel *LabelTime = nullptr, *LabelFont = nullptr, *LabelPosH = nullptr, *LabelPosV = nullptr,
-           *LabelText = nullptr;
+    QLabel* LabelTime = nullptr;
 
 public slots:
     void UnitDayClick();
     void TargetDateChange();
-    void UnitFontClick();
-    void CountColorClick();
-    void UnitColorClick();
     void dispLangClick();
-    void PosHChange();
-    void PosVChange();
-    void PosHMiddleClick();
-    void PosVMiddleClick();
-    void bgXChange();
-    void bgYChange();
     // The radios by Tag: 0 count down, 1 count up.
     void countDownClick(int tag);
     void EditValignTopClick(int tag);
-    void rveChange();
 
 private:
     void BuildLayout();

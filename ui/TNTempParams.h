@@ -1,11 +1,7 @@
 #pragma once
 
-#include "RegionKindPanel.h"
+#include "BackgroundValuePanel.h"
 
-class BackgroundTextEditor;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
@@ -15,7 +11,7 @@ class QSpinBox;
 // sign, the value's position and centring, the correction, and the rich-text
 // background with its offset. Every change goes straight into the region's
 // settings and the region is rendered again.
-class TNTempParams : public RegionKindPanel
+class TNTempParams : public BackgroundValuePanel
 {
     Q_OBJECT
 
@@ -31,30 +27,15 @@ public:
     bool InsertFile(const QString& path);
 
     // --- components, named as the handlers know them ---
-    QGroupBox* AdvPanel2 = nullptr;
-    BackgroundTextEditor* AdvPanel3 = nullptr;
-    QLabel *LabelUnit = nullptr, *LabelFont = nullptr, *LabelPosH = nullptr, *LabelPosV = nullptr,
-           *LabelText = nullptr, *LabelAdjust = nullptr;
+    QLabel *LabelUnit = nullptr, *LabelAdjust = nullptr;
     QRadioButton *UnitC = nullptr, *UintF = nullptr;
-    QComboBox *UnitFont = nullptr, *CountColor = nullptr, *UnitColor = nullptr;
-    QSpinBox *PosH = nullptr, *PosV = nullptr, *bgX = nullptr, *bgY = nullptr, *TempAdjust = nullptr;
-    QCheckBox *PosHMiddle = nullptr, *PosVMiddle = nullptr;
+    QSpinBox* TempAdjust = nullptr;
 
 public slots:
     // The radios by Tag: 0 Celsius, 1 Fahrenheit.
     void UnitCClick(int tag);
-    void UnitFontClick();
-    void CountColorClick();
-    void UnitColorClick();
-    void PosHChange();
-    void PosVChange();
-    void PosHMiddleClick();
-    void PosVMiddleClick();
-    void bgXChange();
-    void bgYChange();
     void TempAdjustChange();
     void EditValignCenterClick(int tag);
-    void rveChange();
 
 private:
     void BuildLayout();
