@@ -25,14 +25,15 @@ QHBoxLayout* RegionKindPanel::StartRow()
     return row;
 }
 
-bool RegionKindPanel::LanguageChanged() const
+void RegionKindPanel::ReplaceLanguage()
 {
-    return int(m_host.Settings().language) != m_lastLanguage;
-}
-
-void RegionKindPanel::LanguageReplaced()
-{
-    m_lastLanguage = int(m_host.Settings().language);
+    const int language = int(m_host.Settings().language);
+    if (language == m_lastLanguage)
+        return;
+    const NLanguage& texts = m_host.Language();
+    AdvPanel1->ReplaceLanguage(texts);
+    ReplaceTexts(texts);
+    m_lastLanguage = language;
 }
 
 bool RegionKindPanel::TakeRegion(NRegion& region)

@@ -3,6 +3,7 @@
 #include "NParamPanel.h"
 
 class NEditorHost;
+class NLanguage;
 class NqzRegion;
 class QComboBox;
 class QHBoxLayout;
@@ -18,6 +19,9 @@ class RegionKindPanel : public NParamPanel
     Q_OBJECT
 
 public:
+    // Re-translates the captions when the host's language is not theirs yet:
+    // the rectangle box's, then the panel's own.
+    void ReplaceLanguage() final;
     void ShowPosition(const NRegion& region, int tag, qint64 value) override;
     void Forget(const NRegion& region) override;
 
@@ -36,10 +40,8 @@ protected:
 
     // The panel's row, holding the rectangle box so far.
     QHBoxLayout* StartRow();
-    // False while the captions are in the host's current language.
-    bool LanguageChanged() const;
-    // Notes the host's current language as the captions' one.
-    void LanguageReplaced();
+    // The panel's own captions in `texts`.
+    virtual void ReplaceTexts(const NLanguage& texts) = 0;
     // Shows the region's rectangle. For a region the panel does not show yet,
     // makes it the panel's region, starts loading and returns true.
     bool TakeRegion(NRegion& region);

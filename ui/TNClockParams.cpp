@@ -105,12 +105,8 @@ QLineEdit* TNClockParams::ClockEdit(int tag) const
     return edits[tag - FirstClockTag];
 }
 
-void TNClockParams::ReplaceLanguage()
+void TNClockParams::ReplaceTexts(const NLanguage& texts)
 {
-    if (!LanguageChanged())
-        return;
-    const NLanguage& texts = m_host.Language();
-    AdvPanel1->ReplaceLanguage(texts);
     AdvPanel2->setTitle(texts.GetParam(QStringLiteral("ClockParameters")));
     QLabel* const labels[] = {LabelHourR, LabelSecR, LabelHourHand, LabelMinuteHand, LabelSecondHand};
     for (int i = 0; i < 5; ++i)
@@ -120,7 +116,6 @@ void TNClockParams::ReplaceLanguage()
     for (int tag = 0; tag < 5; ++tag)
         RegionPanelParts::FillColours(ColourBox(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ColourAttributes[tag])) : -1);
-    LanguageReplaced();
 }
 
 void TNClockParams::LoadRegion(NRegion& region)

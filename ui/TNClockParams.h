@@ -19,7 +19,6 @@ class TNClockParams : public RegionKindPanel
 public:
     explicit TNClockParams(NEditorHost& host, QWidget* parent = nullptr);
 
-    void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
 
     // The offset text: "   X : " and "bkOffsetX", "   Y : " and "bkOffsetY".
@@ -46,6 +45,9 @@ public slots:
     // The offset buttons by Tag: 0 up, 1 down, 2 left, 3 right.
     void AdvGlowButton2Click(int tag);
     void bkEditorClick();
+
+protected:
+    void ReplaceTexts(const NLanguage& texts) override;
 
 private:
     void BuildLayout();

@@ -102,13 +102,9 @@ void TNCountDownParams::BuildLayout()
     connect(AdvPanel3, &BackgroundTextEditor::valignClicked, this, &TNCountDownParams::EditValignTopClick);
 }
 
-void TNCountDownParams::ReplaceLanguage()
+void TNCountDownParams::ReplaceTexts(const NLanguage& texts)
 {
-    if (!LanguageChanged())
-        return;
-    const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
-    AdvPanel1->ReplaceLanguage(texts);
     ReplaceValueTexts(texts);
     LabelTime->setText(text("TargetTime"));
     UnitDay->setText(text("Day"));
@@ -117,7 +113,6 @@ void TNCountDownParams::ReplaceLanguage()
     UnitSec->setText(text("Sec"));
     countDown->setText(text("CountDown"));
     countUp->setText(text("CountUp"));
-    LanguageReplaced();
 }
 
 void TNCountDownParams::LoadRegion(NRegion& region)

@@ -23,7 +23,6 @@ class TNCountDownParams : public BackgroundValuePanel
 public:
     explicit TNCountDownParams(NEditorHost& host, QWidget* parent = nullptr);
 
-    void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
 
     // The target from the date of one picker and the time of day of the
@@ -45,6 +44,9 @@ public slots:
     // The radios by Tag: 0 count down, 1 count up.
     void countDownClick(int tag);
     void EditValignTopClick(int tag);
+
+protected:
+    void ReplaceTexts(const NLanguage& texts) override;
 
 private:
     void BuildLayout();

@@ -60,17 +60,12 @@ void TNTempParams::BuildLayout()
     connect(AdvPanel3, &BackgroundTextEditor::valignClicked, this, &TNTempParams::EditValignCenterClick);
 }
 
-void TNTempParams::ReplaceLanguage()
+void TNTempParams::ReplaceTexts(const NLanguage& texts)
 {
-    if (!LanguageChanged())
-        return;
-    const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
-    AdvPanel1->ReplaceLanguage(texts);
     ReplaceValueTexts(texts);
     LabelUnit->setText(text("TempUnit"));
     LabelAdjust->setText(text("TempAdjust"));
-    LanguageReplaced();
 }
 
 void TNTempParams::LoadRegion(NRegion& region)

@@ -20,7 +20,6 @@ public:
 
     explicit TNTempParams(NEditorHost& host, QWidget* parent = nullptr);
 
-    void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
 
     // Inserts a file at the caret of the background editor.
@@ -36,6 +35,9 @@ public slots:
     void UnitCClick(int tag);
     void TempAdjustChange();
     void EditValignCenterClick(int tag);
+
+protected:
+    void ReplaceTexts(const NLanguage& texts) override;
 
 private:
     void BuildLayout();

@@ -121,13 +121,9 @@ QComboBox* TNTimeParams::List(int tag) const
     return tag >= TagSize && tag <= TagTimeColor ? lists[tag] : nullptr;
 }
 
-void TNTimeParams::ReplaceLanguage()
+void TNTimeParams::ReplaceTexts(const NLanguage& texts)
 {
-    if (!LanguageChanged())
-        return;
-    const NLanguage& texts = m_host.Language();
     const auto text = [&texts](const char* key) { return texts.GetParam(QString::fromLatin1(key)); };
-    AdvPanel1->ReplaceLanguage(texts);
     AdvPanel2->setTitle(text("TimeParameters"));
     useSingleLine->setText(text("SingleLine"));
     useMultiLine->setText(text("MultiLine"));
@@ -143,7 +139,6 @@ void TNTimeParams::ReplaceLanguage()
         RegionPanelParts::FillColours(List(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ListAttributes[tag])) : -1);
     m_loading = wasLoading;
-    LanguageReplaced();
 }
 
 void TNTimeParams::LoadRegion(NRegion& region)

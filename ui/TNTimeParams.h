@@ -26,7 +26,6 @@ public:
 
     explicit TNTimeParams(NEditorHost& host, QWidget* parent = nullptr);
 
-    void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
     const QImage& Sample() const { return m_sample; }
 
@@ -55,6 +54,7 @@ public slots:
     void AdvPanel3Resize();
 
 protected:
+    void ReplaceTexts(const NLanguage& texts) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
