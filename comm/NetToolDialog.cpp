@@ -68,15 +68,7 @@ void NetToolDialog::Post(const std::optional<ScreenRequest::Route>& route, std::
                           [this](const QString& text, WinColor colour, QIODevice* stream) { OnNetLog(text, colour, stream); });
         return;
     }
-    const NetPacket packet{route->transport,
-                           command,
-                           argA,
-                           argB,
-                           route->address,
-                           data.isEmpty() ? nullptr : reinterpret_cast<const std::uint8_t*>(data.constData()),
-                           std::uint32_t(data.size()),
-                           m_window,
-                           0};
+    const NetPacket packet = ScreenRequest::Packet(*route, command, data, m_window, argA, argB);
     m_context.poster(&packet);
 }
 

@@ -28,21 +28,27 @@ QByteArray ClockData(const QDateTime& when, bool marker)
     return data;
 }
 
+NetPacket Packet(const Route& route, std::uint32_t command, const QByteArray& data, NetWindow window,
+                 std::uint16_t argA, std::uint16_t argB, std::uint32_t tag)
+{
+    return NetPacket{route.transport,
+                     command,
+                     argA,
+                     argB,
+                     route.address,
+                     data.isEmpty() ? nullptr : reinterpret_cast<const std::uint8_t*>(data.constData()),
+                     std::uint32_t(data.size()),
+                     window,
+                     tag};
+}
+
 bool Post(const NETHERNETTYPE& ethernet, std::uint32_t command, const QByteArray& data, NetWindow window,
           std::uint16_t argA, std::uint16_t argB, std::uint32_t tag)
 {
     const std::optional<Route> route = RouteFor(ethernet);
     if (!route)
         return false;
-    const NetPacket packet{route->transport,
-                           command,
-                           argA,
-                           argB,
-                           route->address,
-                           data.isEmpty() ? nullptr : reinterpret_cast<const std::uint8_t*>(data.constData()),
-                           std::uint32_t(data.size()),
-                           window,
-                           tag};
+    const NetPacket packet = Packet(*route, command, data, window, argA, argB, tag);
     QZP_PostPacket(&packet);
     return true;
 }

@@ -42,6 +42,10 @@ std::optional<Route> RouteFor(const NETHERNETTYPE& ethernet);
 //   4      1    0xAA, only with `marker` (the service marker file exists)
 QByteArray ClockData(const QDateTime& when, bool marker);
 
+// One request by `route`; it points into `data`, which must outlive it.
+NetPacket Packet(const Route& route, std::uint32_t command, const QByteArray& data, NetWindow window,
+                 std::uint16_t argA = 0, std::uint16_t argB = 0, std::uint32_t tag = 0);
+
 // Posts one request about the screen to the network library; the replies go
 // to `window`. False, with nothing sent, when the screen has no route.
 bool Post(const NETHERNETTYPE& ethernet, std::uint32_t command, const QByteArray& data, NetWindow window,
