@@ -1,11 +1,11 @@
 #include "DeviceTestLanguage.h"
 #include "FakeNetController.h"
+#include "GivenPortList.h"
 #include "LoopbackNetwork.h"
 #include "NCommBox.h"
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
 #include "ScreenRequest.h"
-#include "SerialPortList.h"
 #include "TTestForm.h"
 #include "TTimeSettingForm.h"
 
@@ -18,12 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoPorts : public SerialPortList
-{
-public:
-    QStringList Ports() const override { return {}; }
-};
 
 constexpr QRgb Green = qRgb(0, 0x80, 0);
 constexpr QRgb Red = qRgb(255, 0, 0);
@@ -87,7 +81,7 @@ TEST(DeviceDialogsNetwork, requestsFollowTheScreensModeAndRepliesReachTheDialog)
 
     DeviceTestLanguage language;
     ASSERT_TRUE(language.loaded());
-    NCommBox box(language.get(), std::make_shared<NoPorts>());
+    NCommBox box(language.get(), std::make_shared<GivenPortList>());
     QtNetWindowHost windows;
     QObject mainWindow;
     ASSERT_EQ(QZP_Startup(windows.Register(&mainWindow), windows.Host()), 1);

@@ -4,24 +4,13 @@
 #include "FakeSerialController.h"
 #include "NCommBox.h"
 #include "NqzFile.h"
-#include "SerialPortList.h"
+#include "GivenPortList.h"
 
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// A port list that names exactly the ports given.
-class GivenPortList : public SerialPortList
-{
-public:
-    explicit GivenPortList(QStringList ports) : m_ports(std::move(ports)) {}
-    QStringList Ports() const override { return m_ports; }
-
-private:
-    QStringList m_ports;
-};
 
 // The serial box on one end of a pseudo-terminal with the fake controller on
 // the other, a current screen, and the main window's sink recording.

@@ -453,7 +453,7 @@ TEST_F(SerialLineTest, portThatCannotBeOpenedGivesTheOccupiedMessage)
 TEST_F(SerialLineTest, portInUseElsewhereGivesTheOccupiedMessage)
 {
     ASSERT_TRUE(open());
-    NCommBox other(language.get(), std::make_shared<FixedPortList>(QStringList{}));
+    NCommBox other(language.get(), std::make_shared<GivenPortList>(QStringList{}));
     QSignalSpy failed(&other, &NCommBox::PortOpenFailed);
     other.SetPortName(controller->portName());
     other.SetActive(true);
@@ -502,13 +502,13 @@ TEST(SerialPortList, com1MeansTheFirstPortPresent)
         {{"ttyUSB0"}, "ttyS4", "ttyS4"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(FixedPortList(row.present).Resolve(row.name), row.resolved) << row.name.toStdString();
+        EXPECT_EQ(GivenPortList(row.present).Resolve(row.name), row.resolved) << row.name.toStdString();
 }
 
 TEST(NCommBoxRates, unknownRatesFallBackTo57600)
 {
     CommTestLanguage language;
-    NCommBox box(language.get(), std::make_shared<FixedPortList>(QStringList{"ttyUSB3"}));
+    NCommBox box(language.get(), std::make_shared<GivenPortList>(QStringList{"ttyUSB3"}));
     box.SetPortName("COM1");
     EXPECT_EQ(box.GetPortName(), "ttyUSB3");
     box.SetBaudrate(19200);

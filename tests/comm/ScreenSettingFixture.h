@@ -4,7 +4,7 @@
 #include "KeyEchoLanguage.h"
 #include "NCommBox.h"
 #include "NqzFile.h"
-#include "SerialPortList.h"
+#include "GivenPortList.h"
 #include "TScreenSettingForm.h"
 
 #include <QComboBox>
@@ -47,17 +47,6 @@ public:
     }
 };
 
-// A port list that names exactly the ports given.
-class ScreenSettingPorts : public SerialPortList
-{
-public:
-    explicit ScreenSettingPorts(QStringList ports) : m_ports(std::move(ports)) {}
-    QStringList Ports() const override { return m_ports; }
-
-private:
-    QStringList m_ports;
-};
-
 // The dialog on a screen document, shown without blocking, with the serial
 // box on a port of the caller's choice and the document as the current screen.
 class ScreenSettingTest : public ::testing::Test
@@ -73,7 +62,7 @@ protected:
 
     void makeBox(const QString& port)
     {
-        box = std::make_unique<NCommBox>(language.get(), std::make_shared<ScreenSettingPorts>(QStringList{port}));
+        box = std::make_unique<NCommBox>(language.get(), std::make_shared<GivenPortList>(QStringList{port}));
         box->SetPortName(port);
         box->SetDefaultStatusSink([this](const QString& text, WinColor) { mainTexts << text; });
     }

@@ -3,7 +3,7 @@
 #include "CommTestLanguage.h"
 #include "FakeSerialController.h"
 #include "NCommBox.h"
-#include "SerialPortList.h"
+#include "GivenPortList.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -11,17 +11,6 @@
 
 #include <memory>
 #include <vector>
-
-// A port list that names exactly the ports given.
-class FixedPortList : public SerialPortList
-{
-public:
-    explicit FixedPortList(QStringList ports) : m_ports(std::move(ports)) {}
-    QStringList Ports() const override { return m_ports; }
-
-private:
-    QStringList m_ports;
-};
 
 struct StatusText {
     QString text;
@@ -44,7 +33,7 @@ protected:
         controller = std::make_unique<FakeSerialController>(57600);
         ASSERT_TRUE(controller->ok());
         box = std::make_unique<NCommBox>(language.get(),
-                                         std::make_shared<FixedPortList>(QStringList{controller->portName()}));
+                                         std::make_shared<GivenPortList>(QStringList{controller->portName()}));
         box->SetDefaultStatusSink([this](const QString& text, WinColor colour) {
             texts.push_back({text, colour.value()});
         });

@@ -369,7 +369,7 @@ TEST(ScreenSettingPicture, theModelsPictureShowsWhenItIsThereAndNothingOtherwise
 {
     ScreenSettingLanguage language;
     TempAppFolder folder;
-    NCommBox box(language.get(), std::make_shared<ScreenSettingPorts>(QStringList{}));
+    NCommBox box(language.get(), std::make_shared<GivenPortList>(QStringList{}));
     NqzFile screen;
     screen.type = QZ_T6;
     const auto open = [&] {

@@ -1,10 +1,10 @@
 #include "FakeNetController.h"
+#include "GivenPortList.h"
 #include "LoopbackNetwork.h"
 #include "NCommBox.h"
 #include "NetDialogTestLanguage.h"
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
-#include "SerialPortList.h"
 #include "TUpdateFirmwareForm.h"
 
 #include <QPushButton>
@@ -13,12 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoPorts : public SerialPortList
-{
-public:
-    QStringList Ports() const override { return {}; }
-};
 
 constexpr quint32 NetworkModel = 3; // QZ-T1: Ethernet only
 
@@ -37,7 +31,7 @@ TEST(UpdateFirmwareFormNetwork, ethernetModelAsksForVersionAndDateOverTheNetwork
 
     NetDialogTestLanguage language;
     ASSERT_TRUE(language.loaded());
-    NCommBox box(language.get(), std::make_shared<NoPorts>());
+    NCommBox box(language.get(), std::make_shared<GivenPortList>());
     QtNetWindowHost windows;
     QObject mainWindow;
     ASSERT_EQ(QZP_Startup(windows.Register(&mainWindow), windows.Host()), 1);

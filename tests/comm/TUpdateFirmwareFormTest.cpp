@@ -1,8 +1,8 @@
 #include "FakeSerialController.h"
+#include "GivenPortList.h"
 #include "NCommBox.h"
 #include "NetDialogTestLanguage.h"
 #include "NqzFile.h"
-#include "SerialPortList.h"
 #include "TUpdateFirmwareForm.h"
 
 #include <QProgressBar>
@@ -16,16 +16,6 @@
 #include <memory>
 
 namespace {
-
-class OnePort : public SerialPortList
-{
-public:
-    explicit OnePort(QString name) : m_name(std::move(name)) {}
-    QStringList Ports() const override { return {m_name}; }
-
-private:
-    QString m_name;
-};
 
 constexpr quint32 SerialModel = 0;  // QZ-T3: serial only
 constexpr quint32 NetworkModel = 3; // QZ-T1: Ethernet only
@@ -63,7 +53,7 @@ protected:
         ASSERT_TRUE(language.loaded());
         controller = std::make_unique<FakeSerialController>(57600);
         ASSERT_TRUE(controller->ok());
-        box = std::make_unique<NCommBox>(language.get(), std::make_shared<OnePort>(controller->portName()));
+        box = std::make_unique<NCommBox>(language.get(), std::make_shared<GivenPortList>(QStringList{controller->portName()}));
         box->SetDefaultStatusSink([this](const QString& text, WinColor) { mainTexts << text; });
         box->SetPortName(controller->portName());
         box->SetActive(true);
