@@ -22,10 +22,10 @@ namespace {
 constexpr quint32 Black = 0;
 constexpr quint32 White = 0xFFFFFF;
 
-QSlider* makeRange(QWidget* parent, const char* name)
+QSlider* makeRange(QWidget* parent, const QString& name)
 {
     auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setObjectName(QLatin1String(name));
+    s->setObjectName(name);
     s->setRange(1, 255);
     return s;
 }
@@ -38,6 +38,26 @@ QLabel* valueLabel(QSlider* slider)
     return l;
 }
 
+// A scan threshold with its value and a filter colour list, in two rows;
+// the threshold and the list are named `prefix` + "Range" and + "Filter".
+QGroupBox* makeScanGroup(QWidget* parent, const QString& prefix, QSlider*& range, QComboBox*& filter,
+                         QLabel*& rangeLabel, QLabel*& filterLabel)
+{
+    auto* group = new QGroupBox(parent);
+    range = makeRange(group, prefix + QStringLiteral("Range"));
+    filter = new QComboBox(group);
+    filter->setObjectName(prefix + QStringLiteral("Filter"));
+    rangeLabel = new QLabel(group);
+    filterLabel = new QLabel(group);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(rangeLabel, 0, 0);
+    grid->addWidget(range, 0, 1);
+    grid->addWidget(valueLabel(range), 0, 2);
+    grid->addWidget(filterLabel, 1, 0);
+    grid->addWidget(filter, 1, 1, 1, 2);
+    return group;
+}
+
 } // namespace
 
 TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLanguage& language)
@@ -45,31 +65,8 @@ TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLang
 {
     setObjectName(QStringLiteral("TSysSettingForm"));
 
-    textGroup = new QGroupBox(this);
-    tsRange = makeRange(textGroup, "tsRange");
-    tsFilter = new QComboBox(textGroup);
-    tsFilter->setObjectName(QStringLiteral("tsFilter"));
-    tsRangeLabel = new QLabel(textGroup);
-    tsFilterLabel = new QLabel(textGroup);
-    auto* tg = new QGridLayout(textGroup);
-    tg->addWidget(tsRangeLabel, 0, 0);
-    tg->addWidget(tsRange, 0, 1);
-    tg->addWidget(valueLabel(tsRange), 0, 2);
-    tg->addWidget(tsFilterLabel, 1, 0);
-    tg->addWidget(tsFilter, 1, 1, 1, 2);
-
-    picGroup = new QGroupBox(this);
-    psRange = makeRange(picGroup, "psRange");
-    psFilter = new QComboBox(picGroup);
-    psFilter->setObjectName(QStringLiteral("psFilter"));
-    psRangeLabel = new QLabel(picGroup);
-    psFilterLabel = new QLabel(picGroup);
-    auto* pg = new QGridLayout(picGroup);
-    pg->addWidget(psRangeLabel, 0, 0);
-    pg->addWidget(psRange, 0, 1);
-    pg->addWidget(valueLabel(psRange), 0, 2);
-    pg->addWidget(psFilterLabel, 1, 0);
-    pg->addWidget(psFilter, 1, 1, 1, 2);
+    textGroup = makeScanGroup(this, QStringLiteral("ts"), tsRange, tsFilter, tsRangeLabel, tsFilterLabel);
+    picGroup = makeScanGroup(this, QStringLiteral("ps"), psRange, psFilter, psRangeLabel, psFilterLabel);
 
     previewGroup = new QGroupBox(this);
     prevFirst = new QRadioButton(previewGroup);
