@@ -1,5 +1,6 @@
 #include "StartupForms.h"
 
+#include <QFileDialog>
 #include <QPointer>
 
 #include "MessageService.h"
@@ -45,6 +46,17 @@ void create(Form*& global, TMainForm& owner, Args&&... args)
     QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
 }
 
+// Message boxes through the one message service.
+FormNotices boxNotices()
+{
+    FormNotices notices;
+    notices.message = [](QWidget* parent, const QString& caption, const QString& text, bool error) {
+        MessageService::instance().show(parent, caption, text,
+                                        error ? MessageService::Kind::Error : MessageService::Kind::Information);
+    };
+    return notices;
+}
+
 // What the network address tools need of the main window.
 NetToolContext netTools(TMainForm& window)
 {
@@ -58,11 +70,20 @@ NetToolContext netTools(TMainForm& window)
         }
         return screens;
     };
-    context.notices.message = [](QWidget* parent, const QString& caption, const QString& text, bool error) {
-        MessageService::instance().show(parent, caption, text,
-                                        error ? MessageService::Kind::Error : MessageService::Kind::Information);
-    };
+    context.notices = boxNotices();
     return context;
+}
+
+// The main window's open-file dialog under a "description|pattern" filter.
+TcreateBinForm::FileChooser openFileChooser(TMainForm& window)
+{
+    return [&window](const QString& filter) {
+        QFileDialog* dialog = window.OpenDialog();
+        dialog->setNameFilter(filter.section(QLatin1Char('|'), 0, 0));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return QString();
+        return dialog->selectedFiles().constFirst();
+    };
 }
 
 } // namespace
@@ -87,7 +108,7 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(TestForm, *main, main->DeviceContext());
     create(Searchform, *main, *main->CommBox(), main->Language());
     Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
-    create(createBinForm, *main);
+    create(createBinForm, *main, openFileChooser(*main), boxNotices());
     create(OperateDigital, *main);
     create(DigitalEditorForm, *main);
     return main;
