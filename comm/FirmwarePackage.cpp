@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
