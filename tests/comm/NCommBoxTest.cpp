@@ -1,5 +1,6 @@
 #include "SerialLineFixture.h"
 
+#include "FirmwareTestFile.h"
 #include "NCommFrame.h"
 
 #include <QDateTime>
@@ -18,15 +19,6 @@ constexpr std::uint32_t Orange = WinColor::Info;
 QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(text);
-}
-
-QByteArray firmwareFile(qsizetype bodySize)
-{
-    QByteArray file = "QZV3.002012/03/04";
-    file.append('\0').append(char(20)).append(char(7));
-    for (qsizetype i = 0; i < bodySize; ++i)
-        file.append(char(i % 251));
-    return file;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FakeSerialController.h"
+#include "FirmwareTestFile.h"
 #include "GivenPortList.h"
 #include "NCommBox.h"
 #include "NetDialogTestLanguage.h"
@@ -22,15 +23,6 @@ constexpr quint32 NetworkModel = 3; // QZ-T1: Ethernet only
 constexpr QRgb Orange = qRgb(0xFF, 0x66, 0x00);
 constexpr QRgb Green = qRgb(0, 0x80, 0);
 constexpr QRgb Red = qRgb(0xFF, 0, 0);
-
-QByteArray firmwareFile(qsizetype bodySize)
-{
-    QByteArray file = "QZV3.002012/03/04";
-    file.append('\0').append(char(20)).append(char(7));
-    for (qsizetype i = 0; i < bodySize; ++i)
-        file.append(char(i % 251));
-    return file;
-}
 
 struct Line {
     QString text;
