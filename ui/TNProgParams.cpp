@@ -7,7 +7,7 @@
 #include "NSetting.h"
 #include "NqzProgram.h"
 #include "PatternRowDelegate.h"
-#include "PendingForm.h"
+#include "TCustomBorderForm.h"
 #include "VantileBinding.h"
 #include "WinColor.h"
 
@@ -600,9 +600,21 @@ void TNProgParams::purity_colorClick()
     m_program->ShowBorderAndRegions();
 }
 
-// The custom border editor comes with its own form.
+// Whether the editor was confirmed or not, the border is re-laid from what
+// the stream now holds. The sizes follow the pattern mode in use, so
+// editing the custom picture while a library pattern is chosen does not
+// give that pattern the custom picture's thickness.
 void TNProgParams::AdvGlowButton1Click()
 {
-    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    if (!m_doc)
+        return;
+    TCustomBorderForm form(this, m_doc->customBorder, m_host.Language());
+    form.SetMaxHeight(m_doc->GetMaxBorderWidth());
+    form.exec();
+    QPixmap custom;
+    custom.loadFromData(m_doc->customBorder);
+    custom_image->setPixmap(custom);
+    TakePatternSize(m_doc->magic_mode);
+    m_program->FitToScreen(true);
+    m_program->ShowBorderAndRegions();
 }
