@@ -298,4 +298,26 @@ TEST_F(ProgramButtonFixture, cancelLeavesTheProgramUnchanged)
     EXPECT_EQ(doc.BorderMode, 2);
 }
 
+// With a library pattern chosen, the border keeps that pattern's size even
+// after the custom picture was edited.
+TEST_F(ProgramButtonFixture, editingTheCustomPictureKeepsALibraryPatternsSize)
+{
+    NqzProgram& doc = program->Document();
+    QTest::mouseClick(panel->rbPurity, Qt::LeftButton);
+    ASSERT_EQ(doc.magic_mode, 0);
+    const int width = GetVantileWidth(0, doc.magic_purity_id);
+    const int length = GetVantileLength(0, doc.magic_purity_id);
+    ASSERT_GT(width, 0) << "the pattern library is beside the tests";
+    onNextModal([](QWidget* dialog) {
+        auto* form = qobject_cast<TCustomBorderForm*>(dialog);
+        ASSERT_NE(form, nullptr);
+        form->heightEdit->setValue(1);
+        QTest::mouseClick(form->btnOK, Qt::LeftButton);
+    });
+    QTest::mouseClick(panel->AdvGlowButton1, Qt::LeftButton);
+    EXPECT_EQ(GetVantileWidthFromBmp(doc.customBorder), 1);
+    EXPECT_EQ(doc.BorderWidth, width);
+    EXPECT_EQ(doc.magic_length, length);
+}
+
 } // namespace
