@@ -15,12 +15,14 @@
 #include "PendingForm.h"
 #include "RichTextReport.h"
 #include "TG_NWindow.h"
+#include "TMainForm.h"
 #include "TNHypertextParams.h"
 #include "TempAppFolder.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -449,6 +451,34 @@ TEST_F(HypertextPanelFixture, documentEditingSaysItIsNotAvailable)
     DoubleClickLine(0);
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[1].text, PendingForm::notAvailableText());
+}
+
+// The main window makes the real panel and lends it its open dialog.
+TEST(HypertextPanelMainWindow, makesThePanelWithTheOpenDialog)
+{
+    RecordingMessages messages;
+    AppWindow app;
+    std::unique_ptr<NParamPanel> made = app->CreateParamPanel(NControl::HypertextPanel);
+    auto* panel = dynamic_cast<TNHypertextParams*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->ChooseFile);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sign.png"));
+    QImage(4, 4, QImage::Format_RGB32).save(path);
+    QString filter;
+    onNextModal([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        filter = files->nameFilters().value(0);
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, path);
+        static_cast<QDialog*>(files)->accept();
+    });
+    EXPECT_EQ(panel->ChooseFile(folder.path(), QStringLiteral("Picture (*.png)")), path);
+    EXPECT_EQ(filter, QStringLiteral("Picture (*.png)"));
 }
 
 } // namespace
