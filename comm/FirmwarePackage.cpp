@@ -1,8 +1,9 @@
 #include "FirmwarePackage.h"
 
+#include "AtomicFile.h"
+
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -20,27 +21,12 @@ std::pair<QByteArray, FileResult> readWhole(const QString& path)
     return {bytes, FileResult::success()};
 }
 
-// The old content stays until the new one is wholly on disk. Unbuffered, so
-// a short write shows in write()'s count: a buffered save file can lose the
-// unflushed tail of a failed write and still commit.
+// The old content stays until the new one is wholly on disk.
 FileResult writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    const auto failed = [&] {
-        const QString reason = file.error() == QFileDevice::NoError || file.errorString().isEmpty()
-                                   ? QStringLiteral("the file could not be written in full")
-                                   : file.errorString();
-        return FileResult::failure(path + QStringLiteral(": ") + reason);
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed();
-    if (file.write(bytes) != bytes.size()) {
-        const FileResult result = failed();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit())
-        return failed();
+    QString error;
+    if (!AtomicFile::write(path, bytes, &error))
+        return FileResult::failure(path + QStringLiteral(": ") + error);
     return FileResult::success();
 }
 

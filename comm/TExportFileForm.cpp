@@ -1,5 +1,7 @@
 #include "TExportFileForm.h"
 
+#include "AtomicFile.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -8,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "AppFolder.h"
@@ -129,12 +130,12 @@ void TExportFileForm::GetSystemTimeClick()
 
 bool TExportFileForm::WriteFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
     // Removable drives are often FAT, where the rename need not be atomic;
     // a half-written image is still never left under the final name.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString reason;
+    if (AtomicFile::write(path, bytes, &reason))
         return true;
-    *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+    *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
     return false;
 }
 

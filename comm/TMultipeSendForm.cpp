@@ -1,12 +1,13 @@
 #include "TMultipeSendForm.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -203,10 +204,9 @@ void TMultipeSendForm::ImageBuilt(QEvent* event)
         return;
     const int tag = request->tag;
     const QString path = TempFilePath(tag);
-    QSaveFile file(path);
-    if (!(file.open(QIODevice::WriteOnly) && file.write(request->stream) == request->stream.size()
-          && file.commit())) {
-        const QString error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+    QString reason;
+    if (!AtomicFile::write(path, request->stream, &reason)) {
+        const QString error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
         ForRowsWith(tag, [&](TMultipeSendFrame& row) { row.SetFeedback(error, WinColor(WinColor::Error)); });
         return;
     }

@@ -1,5 +1,7 @@
 #include "NSetting.h"
 
+#include "AtomicFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
@@ -7,7 +9,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include "AppFolder.h"
@@ -435,11 +436,6 @@ bool NSetting::Save(QString* error) const
     };
     if (m_keepOldFile)
         return fail(QStringLiteral("the damaged file there could not be set aside"));
-    QSaveFile file(ConfigPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    file.write(Compose());
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    QString why;
+    return AtomicFile::write(ConfigPath(), Compose(), &why) || fail(why);
 }

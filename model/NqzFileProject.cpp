@@ -3,6 +3,8 @@
 // and their regions; streams are Base64 text.
 #include "NqzFile.h"
 
+#include "AtomicFile.h"
+
 #include "XmlFieldReader.h"
 #include "XmlSafeText.h"
 
@@ -11,7 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -228,9 +230,9 @@ FileResult NqzFile::SaveToFile(const QString& path) const
         return FileResult::failure(
             QStringLiteral("\"%1\" was not saved: it could not be read, and saving would replace it").arg(nativePath(path)));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return FileResult::failure(QStringLiteral("Cannot save \"%1\": %2").arg(nativePath(path), file.errorString()));
+    QByteArray text;
+    QBuffer file(&text);
+    file.open(QIODevice::WriteOnly);
 
     // The declaration is written by hand: the stream writer would spell the
     // encoding "UTF-8", and project files have always declared "utf-8".
@@ -302,8 +304,9 @@ FileResult NqzFile::SaveToFile(const QString& path) const
     xml.writeEndElement(); // qzfile
     xml.writeEndDocument();
 
-    if (xml.hasError() || !file.commit())
-        return FileResult::failure(QStringLiteral("Cannot save \"%1\": %2").arg(nativePath(path), file.errorString()));
+    QString error;
+    if (!AtomicFile::write(path, text, &error))
+        return FileResult::failure(QStringLiteral("Cannot save \"%1\": %2").arg(nativePath(path), error));
     return FileResult::success();
 }
 

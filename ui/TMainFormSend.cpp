@@ -2,10 +2,11 @@
 // controller and export the screen image to a removable disk or a file.
 #include "TMainForm.h"
 
+#include "AtomicFile.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTreeWidget>
 
 #include "FormNotices.h"
@@ -111,11 +112,11 @@ void TMainForm::fExportQZSClick()
     QString path = m_saveDialog->selectedFiles().constFirst();
     if (QFileInfo(path).suffix().toLower() != QLatin1String("qzs"))
         path += QStringLiteral(".qzs");
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(image) == image.size() && out.commit())
+    QString error;
+    if (AtomicFile::write(path, image, &error))
         return;
     MessageService::instance().show(this, Text(QStringLiteral("Export")),
-                                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + out.errorString(),
+                                    QDir::toNativeSeparators(path) + QStringLiteral(": ") + error,
                                     MessageService::Kind::Error);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
+
 #include "NqzFile.h"
 
 #include <QDir>
@@ -497,15 +499,10 @@ TEST_F(ProjectFile, failedSaveLeavesTheOldFileWhole)
     s.AddProgram()->name = "changed";
 
     // The disk fills up while the new file is written.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const FileResult full = s.Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    const FileResult full = [&] {
+        const FileSizeLimit limit(4096);
+        return s.Save();
+    }();
 
     EXPECT_FALSE(full);
     EXPECT_TRUE(full.message().contains("kept.qzl")) << full.message().toStdString();
