@@ -55,7 +55,7 @@ void SelectCode(QComboBox* box, quint32 code)
 
 } // namespace
 
-TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : NParamPanel(parent), m_host(host)
+TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
 {
     setObjectName(QStringLiteral("TNHypertextParams"));
     BuildLayout();
@@ -71,16 +71,7 @@ QLineEdit* TNHypertextParams::SpeedEdit(int tag)
 
 void TNHypertextParams::BuildLayout()
 {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-
-    AdvPanel1 = new RegionRectBox(this);
-    EditX = AdvPanel1->EditX;
-    EditY = AdvPanel1->EditY;
-    EditW = AdvPanel1->EditW;
-    EditH = AdvPanel1->EditH;
-    connect(AdvPanel1, &RegionRectBox::exited, this, &TNHypertextParams::EditXExit);
-    row->addWidget(AdvPanel1);
+    QHBoxLayout* row = StartRow();
 
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
@@ -156,12 +147,8 @@ QString TNHypertextParams::Text(const char* key) const
     return m_host.Language().GetParam(QString::fromLatin1(key));
 }
 
-void TNHypertextParams::ReplaceLanguage()
+void TNHypertextParams::ReplaceTexts(const NLanguage& texts)
 {
-    const int language = int(m_host.Settings().language);
-    if (language == m_lastLanguage)
-        return;
-    AdvPanel1->ReplaceLanguage(m_host.Language());
     AdvPanel2->setTitle(Text("FileList"));
     AdvPanel3->setTitle(Text("EffectSetting"));
     LabelDisp->setText(Text("Display"));
@@ -172,7 +159,6 @@ void TNHypertextParams::ReplaceLanguage()
     DwellTimeUnit->setText(Text("sec"));
 
     const bool wasLoading = std::exchange(m_loading, true);
-    const NLanguage& texts = m_host.Language();
     texts.AssignList(DispEffects, QStringLiteral("DisplayEffects"), m_doc ? int(m_doc->DispEffect) : -1);
     texts.AssignList(ClearEffects, QStringLiteral("ClearEffects"), m_doc ? int(m_doc->ClearEffect) : -1);
     // The combos edit the selected item while there is one; they show its
@@ -186,20 +172,13 @@ void TNHypertextParams::ReplaceLanguage()
     NewHypertext->setText(Text("NewHypertext"));
     AddHypertext->setText(Text("AddHypertext"));
     AddPicture->setText(Text("AddPicture"));
-    m_lastLanguage = language;
 }
 
 void TNHypertextParams::LoadRegion(NRegion& region)
 {
-    if (&region == m_region) {
-        AdvPanel1->ShowRegion(region);
+    if (!TakeRegion(region))
         return;
-    }
-    const bool wasLoading = std::exchange(m_loading, true);
-    m_region = &region;
-    m_doc = &region.Document();
     ShowEffects(m_doc->DispEffect, m_doc->ClearEffect);
-    AdvPanel1->ShowRegion(region);
     DispSpeed->setText(QString::number(m_doc->DispSpeed));
     ClearSpeed->setText(QString::number(m_doc->ClearSpeed));
     DwellTime->setText(QString::number(m_doc->DwellTime));
@@ -208,21 +187,14 @@ void TNHypertextParams::LoadRegion(NRegion& region)
         ListBox->addItem(LineText(m_doc->GetItem(i)->text));
     SelectLine(m_doc->GetCurrentItemIndex());
     ShowItem(ListBox->currentRow());
-    m_loading = wasLoading;
-}
-
-void TNHypertextParams::ShowPosition(const NRegion& region, int tag, qint64 value)
-{
-    if (&region == m_region)
-        AdvPanel1->ShowValue(tag, value);
+    m_loading = false;
 }
 
 void TNHypertextParams::Forget(const NRegion& region)
 {
     if (&region != m_region)
         return;
-    m_region = nullptr;
-    m_doc = nullptr;
+    RegionKindPanel::Forget(region);
     const bool wasLoading = std::exchange(m_loading, true);
     ListBox->clear();
     m_loading = wasLoading;
@@ -263,7 +235,7 @@ NQZITEM* TNHypertextParams::SelectedItem() const
 
 void TNHypertextParams::EditXExit(int tag)
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     if (AdvPanel1->ApplyTo(*m_region, tag)) {
         m_region->Render();
@@ -384,7 +356,7 @@ void TNHypertextParams::moveDownClick()
 void TNHypertextParams::ListBoxClick()
 {
     const int row = ListBox->currentRow();
-    if (m_loading || !m_region || row < 0)
+    if (!Editing() || row < 0)
         return;
     m_doc->currentItem = row;
     ShowItem(row);
@@ -416,7 +388,7 @@ void TNHypertextParams::ListBoxDblClick()
 
 void TNHypertextParams::DispEffectsClick()
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     const quint32 code = DispEffects->currentData().toUInt();
     if (NQZITEM* item = SelectedItem()) {
@@ -429,7 +401,7 @@ void TNHypertextParams::DispEffectsClick()
 
 void TNHypertextParams::ClearEffectsClick()
 {
-    if (m_loading || !m_region)
+    if (!Editing())
         return;
     const quint32 code = ClearEffects->currentData().toUInt();
     if (NQZITEM* item = SelectedItem())

@@ -1,40 +1,33 @@
 #pragma once
 
-#include "NParamPanel.h"
+#include "RegionKindPanel.h"
 
 #include <functional>
 
-class NEditorHost;
 struct NQZITEM;
-class NqzRegion;
 class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class RegionRectBox;
 
 // The parameter panel of hypertext regions: the region's rectangle, its list
 // of document and picture items, and the effects of the selected item (or,
 // with no item selected, the region's own effects that the next added item
 // starts from). Every change goes straight into the region's document.
-class TNHypertextParams : public NParamPanel
+class TNHypertextParams : public RegionKindPanel
 {
     Q_OBJECT
 
 public:
     explicit TNHypertextParams(NEditorHost& host, QWidget* parent = nullptr);
 
-    void ReplaceLanguage() override;
     void LoadRegion(NRegion& region) override;
-    void ShowPosition(const NRegion& region, int tag, qint64 value) override;
+    // Also empties the item list.
     void Forget(const NRegion& region) override;
-
-    NRegion* Region() const { return m_region; }
 
     // Asks for a file to add: the starting folder and the filter; empty when
     // the user chose none. The main window puts its open dialog here.
@@ -45,10 +38,8 @@ public:
     static bool IsViewablePicture(const QString& path);
 
     // --- components, named as the handlers know them ---
-    RegionRectBox* AdvPanel1 = nullptr;
     QGroupBox* AdvPanel2 = nullptr; // the item list
     QGroupBox* AdvPanel3 = nullptr; // the effects
-    QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
     QPushButton* addFile = nullptr;
     QMenu* addMenu = nullptr;
     QAction *NewHypertext = nullptr, *AddHypertext = nullptr, *AddPicture = nullptr;
@@ -63,7 +54,7 @@ public:
 public slots:
     // The number edits by Tag: 0 to 3 the rectangle, 4 display speed, 5 clear
     // speed, 6 dwell time.
-    void EditXExit(int tag);
+    void EditXExit(int tag) override;
     void addFileClick();
     void NewHypertextClick();
     void AddHypertextClick();
@@ -76,6 +67,9 @@ public slots:
     void DispEffectsClick();
     void ClearEffectsClick();
 
+protected:
+    void ReplaceTexts(const NLanguage& texts) override;
+
 private:
     void BuildLayout();
     QLineEdit* SpeedEdit(int tag);
@@ -86,10 +80,4 @@ private:
     NQZITEM* SelectedItem() const;
     void ShowNotAvailable();
     QString Text(const char* key) const;
-
-    NEditorHost& m_host;
-    NRegion* m_region = nullptr;
-    NqzRegion* m_doc = nullptr;
-    bool m_loading = false;
-    int m_lastLanguage = -1;
 };

@@ -2,9 +2,8 @@
 // clicks and key presses.
 
 #include "AppFixture.h"
+#include "PanelTestHost.h"
 #include "NControl.h"
-#include "NDispData.h"
-#include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NPanel.h"
 #include "NQZITEM.h"
@@ -13,13 +12,9 @@
 #include "NqzFile.h"
 #include "NqzRegion.h"
 #include "PendingForm.h"
-#include "RichTextReport.h"
-#include "TG_NWindow.h"
 #include "TMainForm.h"
 #include "TNHypertextParams.h"
-#include "TempAppFolder.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,7 +22,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -35,72 +29,15 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString LanguageFile(NLanguage::NLangType type)
-{
-    return QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type);
-}
-
-// The main window as the panel sees it: real language files, the real
-// renderer, a bottom area for the panel, and an open dialog that answers
-// with the file the test queued.
-class HypertextHost : public NEditorHost
+// The main window with the hypertext panel, whose open dialog answers with
+// the file the test queued.
+class HypertextHost : public PanelTestHost
 {
 public:
-    HypertextHost() : renderer(report)
-    {
-        settings = std::make_unique<NSetting>(home.path() + QLatin1Char('/'));
-        settings->language = NLanguage::English;
-        language = std::make_unique<NLanguage>(NLanguage::English);
-        language->LoadFile(LanguageFile(NLanguage::English));
-        area.resize(1200, 500);
-        area.show();
-        bottom.resize(1100, 220);
-        new QVBoxLayout(&bottom);
-        bottom.show();
-    }
-
-    void ShowTip(const QString&) override {}
-    void SetParamFrame(QWidget* frame) override
-    {
-        if (frame == hosted)
-            return;
-        if (hosted) {
-            hosted->hide();
-            hosted->setParent(nullptr);
-        }
-        hosted = frame;
-        if (!frame)
-            return;
-        frame->setParent(&bottom);
-        bottom.layout()->addWidget(frame);
-        frame->show();
-        if (refresh)
-            refresh();
-    }
-    void SetLanguageRefresh(std::function<void()> routine) override { refresh = std::move(routine); }
-    void SwitchLanguage(NLanguage::NLangType type)
-    {
-        ASSERT_TRUE(language->LoadFile(LanguageFile(type)));
-        settings->language = type;
-        if (refresh)
-            refresh();
-    }
-    bool Busy() const override { return false; }
-    void SetBusy(bool) override {}
-    NSetting& Settings() override { return *settings; }
-    const NLanguage& Language() const override { return *language; }
-    NDispData& Renderer() override { return renderer; }
-    bool ExecScreenSettings(NFile&) override { return true; }
-    void AddScreenWindow(TG_NWindow& window) override
-    {
-        area.addSubWindow(&window);
-        window.show();
-    }
     std::unique_ptr<NParamPanel> CreateParamPanel(NControl::PanelKind kind) override
     {
         if (kind != NControl::HypertextPanel)
@@ -113,15 +50,6 @@ public:
         return panel;
     }
 
-    TempAppFolder home;
-    std::unique_ptr<NSetting> settings;
-    std::unique_ptr<NLanguage> language;
-    RichTextReport report;
-    NDispData renderer;
-    QMdiArea area;
-    QWidget bottom;
-    QWidget* hosted = nullptr;
-    std::function<void()> refresh;
     QStringList chosen;                        // the open dialog's next answers; empty: cancelled
     QList<QPair<QString, QString>> asked;      // folder and filter of each open dialog
 };
@@ -140,26 +68,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-void Choose(QComboBox* box, int index)
-{
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(box->isVisible() && box->isEnabled());
-    box->showPopup();
-    QAbstractItemView* view = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    const QModelIndex item = view->model()->index(index, box->modelColumn());
-    view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
-    QTest::qWait(1);
-}
-
-void Retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 void Click(QAbstractButton* button)
 {
