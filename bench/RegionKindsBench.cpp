@@ -2,14 +2,12 @@
 // an animated GIF, and an analogue clock with its hands, each for the editor
 // view. No goal is set for them; the numbers show where the time goes.
 
-#include "FontSubstitutes.h"
 #include "NDispData.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
 #include "RichTextReport.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -74,15 +72,3 @@ void BM_ClockWithHands(benchmark::State& state)
 BENCHMARK(BM_ClockWithHands)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontSubstitutes::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,12 +2,10 @@
 // the widest layout a region allows (1001 widths of a 2048-wide region).
 // Goals: one page under 2 ms; the widest line under 1 s and 100 MB.
 
-#include "FontSubstitutes.h"
 #include "NDispData.h"
 #include "RichTextFormat.h"
 #include "RichTextReport.h"
 
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -108,15 +106,3 @@ void BM_WidestContinuousLineOfLongText(benchmark::State& state)
 BENCHMARK(BM_WidestContinuousLineOfLongText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    FontSubstitutes::install();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
