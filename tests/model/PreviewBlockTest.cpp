@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ByteReader.h"
+#include "DocumentBytes.h"
 #include "NqzFile.h"
 #include "PreviewBlock.h"
 
@@ -7,31 +9,10 @@
 
 namespace {
 
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
-
 quint32 u32At(const QByteArray& b, qsizetype at)
 {
-    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
-         | quint32(quint8(b[at + 3]));
+    return ByteReader(b, at).u32();
 }
-
-// A QZ-T8 screen (five regions per program) with one program.
-struct OneProgram
-{
-    NqzFile screen;
-    NqzProgram* program;
-    OneProgram()
-    {
-        screen.type = 1;
-        program = screen.AddProgram();
-    }
-};
 
 } // namespace
 

@@ -1,32 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "AnsiCodec.h"
+#include "DocumentBytes.h"
 #include "NqzFile.h"
 #include "ScreenImage.h"
 
 namespace {
 
 const AnsiCodec western(1252);
-
-QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
-
-// A QZ-T8 screen (five regions per program) with one program.
-struct OneProgram
-{
-    NqzFile screen;
-    NqzProgram* program;
-    OneProgram()
-    {
-        screen.type = 1;
-        program = screen.AddProgram();
-    }
-};
 
 } // namespace
 
