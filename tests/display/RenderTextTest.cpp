@@ -13,12 +13,12 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "LedGrid.h"
+
 #include <string>
 #include <vector>
 
 namespace {
-
-using Grid = std::vector<std::string>;
 
 constexpr int kPixelSize = 16;
 
@@ -55,19 +55,7 @@ struct Rendered
     bool dual = false;
 
     // The region's own LEDs of one page: '.' off, 'R', 'G', 'Y'.
-    Grid page(int index) const
-    {
-        const std::vector<LedColor> colors =
-            LedPlanes::decodePage(data, index, rect.left(), rect.width(), rect.height(), dual);
-        Grid rows;
-        for (int y = 0; y < rect.height() && !colors.empty(); ++y) {
-            std::string row;
-            for (int x = 0; x < rect.width(); ++x)
-                row += ".RGY"[int(colors[size_t(y * rect.width() + x)])];
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    Grid page(int index) const { return ledGrid(data, index, rect, dual); }
 
     // Every page laid side by side, or one under the other.
     Grid pagesSideBySide() const
@@ -90,14 +78,6 @@ struct Rendered
         return rows;
     }
 };
-
-int countOf(const Grid& grid, char c)
-{
-    int n = 0;
-    for (const std::string& row : grid)
-        n += int(std::count(row.begin(), row.end(), c));
-    return n;
-}
 
 Grid blank(int width, int height)
 {
