@@ -109,7 +109,8 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(Searchform, *main, *main->CommBox(), main->Language());
     Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
     create(createBinForm, *main, openFileChooser(*main), boxNotices());
-    create(OperateDigital, *main);
+    create(OperateDigital, *main, main->DeviceContext());
     create(DigitalEditorForm, *main);
+    OperateDigital->EditGroup = [] { DigitalEditorForm->exec(); };
     return main;
 }

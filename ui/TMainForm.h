@@ -201,8 +201,7 @@ public slots:
     void AdvToolBarButton1Click();
     void oUpdateFirmwareClick();
     void oIPSettingClick();
-    // Send, export, preview and device commands of later work.
-    void NotAvailableClick();
+    void DigitalNClick();
 
 protected:
     // Network replies for this window are turned into log texts and progress

@@ -21,9 +21,9 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
-#include "PendingForm.h"
 #include "StatusPanel.h"
 #include "StartupForms.h"
+#include "TOperateDigital.h"
 #include "TNAboutForm.h"
 #include "TNCommSettingForm.h"
 #include "TSysSettingForm.h"
@@ -67,10 +67,8 @@ void TMainForm::ConnectCommands()
     connect(ppMoveDown, &QAction::triggered, this, &TMainForm::ppMoveDownClick);
     connect(treeView, &QTreeWidget::currentItemChanged, this, &TMainForm::treeViewChange);
 
-    // Sending, exporting, previewing and the device commands come with their
-    // own dialogs; until then they say so.
     for (QAction* a : {DigitalN, digitalButton})
-        connect(a, &QAction::triggered, this, &TMainForm::NotAvailableClick);
+        connect(a, &QAction::triggered, this, &TMainForm::DigitalNClick);
     ConnectSendCommands();
     ConnectDeviceCommands();
     connect(preveiwBtn, &QAction::triggered, this, &TMainForm::preveiwBtnClick);
@@ -86,11 +84,10 @@ void TMainForm::ConnectCommands()
     });
 }
 
-void TMainForm::NotAvailableClick()
+void TMainForm::DigitalNClick()
 {
-    auto* item = qobject_cast<QAction*>(sender());
-    MessageService::instance().show(this, item ? item->text() : windowTitle(), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    if (OperateDigital)
+        OperateDigital->exec();
 }
 
 // --- project tree ---

@@ -25,7 +25,9 @@
 #include "NqzProgram.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
+#include "TOperateDigital.h"
 #include "TScreenSettingForm.h"
+#include "StartupForms.h"
 #include "StatusPanel.h"
 #include "TipBox.h"
 
@@ -406,15 +408,20 @@ TEST_F(MainWindow, passwordGuardsNewScreenAndScreenSettings)
     EXPECT_EQ(m->treeView->topLevelItemCount(), 2);
 }
 
-TEST_F(MainWindow, commandsOfLaterWorkSayTheyAreNotAvailable)
+TEST_F(MainWindow, digitalCommandsOpenTheDigitalTubeDialog)
 {
     auto w = startWithNewScreen();
     TMainForm* m = w->window.get();
-    for (QAction* a : {m->digitalButton}) {
+    for (QAction* a : {m->DigitalN, m->digitalButton}) {
         messages.boxes.clear();
+        bool opened = false;
+        onNextModal([&opened](QWidget* dialog) {
+            opened = dialog == OperateDigital;
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
         a->trigger();
-        ASSERT_EQ(messages.boxes.size(), 1) << a->objectName().toStdString();
-        EXPECT_EQ(messages.boxes[0].text, "This function is not available yet.");
+        EXPECT_TRUE(opened) << a->objectName().toStdString();
+        EXPECT_TRUE(messages.boxes.empty()) << a->objectName().toStdString();
     }
 }
 

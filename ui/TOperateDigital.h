@@ -1,9 +1,0 @@
-#pragma once
-
-#include "PendingForm.h"
-
-class TOperateDigital : public PendingForm
-{
-public:
-    explicit TOperateDigital(QWidget* owner) : PendingForm(owner, QStringLiteral("TOperateDigital")) {}
-};
