@@ -2,6 +2,7 @@
 #include "NSetting.h"
 #include "TNCommSettingForm.h"
 #include "TSearchform.h"
+#include "TestWait.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -51,17 +52,17 @@ TEST_F(CommSettingForm, openingUsesTheChosenPortAndTheShownRateAndKeepsThem)
     EXPECT_EQ(form->CommActive->text(), T("Open"));
 
     QTest::mouseClick(form->CommActive, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, kWaitLimitMs));
     EXPECT_EQ(form->CommActive->property("Tag").toInt(), 1);
     EXPECT_EQ(form->CommActive->text(), T("Close"));
     EXPECT_EQ(settings.CommPort, controller->portName());
     EXPECT_EQ(settings.Baudrate, 38400);
 
     box->TestScreen('1'); // heard only at the controller's own rate
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->heardFrames().size() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->heardFrames().size() == 1; }, kWaitLimitMs));
 
     QTest::mouseClick(form->CommActive, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, kWaitLimitMs));
     EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
 }
 
@@ -75,13 +76,13 @@ TEST_F(CommSettingForm, choosingAnotherPortClosesTheOpenOne)
     form->show();
     ASSERT_TRUE(openPort());
     QTest::mouseClick(form->CommActive, Qt::LeftButton); // open: close it
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, kWaitLimitMs));
     ASSERT_TRUE(openPort());
 
     form->CommPort->setFocus();
     QTest::keyClick(form->CommPort, Qt::Key_Up);
     EXPECT_EQ(form->CommPort->currentText(), controller->portName());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, kWaitLimitMs));
     EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
 }
 
@@ -220,7 +221,7 @@ TEST_F(CommSettingForm, searchDetectsOnEveryPortInTurnAndListsTheControllersFoun
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(search.SearchCard, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Searching(); }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !search.Searching(); }, kWaitLimitMs));
     EXPECT_GE(clock.elapsed(), 3000 - 50);
     EXPECT_EQ(search.Found(), QStringList{controller->portName() + "  57600"});
     EXPECT_TRUE(search.cardInfo->text().contains(controller->portName()));

@@ -8,6 +8,7 @@
 #include "ScreenRequest.h"
 #include "TTestForm.h"
 #include "TTimeSettingForm.h"
+#include "TestWait.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -30,7 +31,7 @@ QRgb colourOf(const QLabel* label)
 
 bool waitForEnding(const QLabel* label, const QString& ending)
 {
-    return QTest::qWaitFor([&] { return label->text().endsWith(ending); }, 5000);
+    return QTest::qWaitFor([&] { return label->text().endsWith(ending); }, kWaitLimitMs);
 }
 
 } // namespace

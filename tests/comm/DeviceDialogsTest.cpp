@@ -3,6 +3,7 @@
 #include "TTestForm.h"
 #include "TTimeSettingForm.h"
 #include "TTimingForm.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +56,7 @@ protected:
     // The one frame the controller heard, or an empty frame.
     FakeSerialController::Frame heardOne()
     {
-        if (!QTest::qWaitFor([&] { return !controller->heardFrames().empty(); }, 3000))
+        if (!QTest::qWaitFor([&] { return !controller->heardFrames().empty(); }, kWaitLimitMs))
             return {};
         QTest::qWait(50);
         const auto frames = controller->heardFrames();

@@ -5,6 +5,7 @@
 #include "NCommBox.h"
 #include "NqzFile.h"
 #include "GivenPortList.h"
+#include "TestWait.h"
 
 #include <QLabel>
 #include <QTest>
@@ -42,7 +43,7 @@ protected:
         box->SetPortName(controller->portName());
         box->SetBaudrate(rate);
         box->SetActive(true);
-        return QTest::qWaitFor([&] { return box->IsOpen(); }, 3000);
+        return QTest::qWaitFor([&] { return box->IsOpen(); }, kWaitLimitMs);
     }
 
     // The screen of a controller model with the given ways.
@@ -50,7 +51,7 @@ protected:
 
     static QString T(const QString& key) { return DeviceTestLanguage::T(key); }
 
-    static bool waitForLabel(const QLabel* label, const QString& ending, int timeoutMs = 3000)
+    static bool waitForLabel(const QLabel* label, const QString& ending, int timeoutMs = kWaitLimitMs)
     {
         return QTest::qWaitFor([&] { return label->text().endsWith(ending); }, timeoutMs);
     }

@@ -2,6 +2,7 @@
 #include "DigitalSettingBlock.h"
 #include "KeyEchoLanguage.h"
 #include "TOperateDigital.h"
+#include "TestWait.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -168,7 +169,7 @@ TEST_F(DigitalDialog, clicksWriteTheDocumentAndSetSendsTheBlockAsL)
     QTest::mouseClick(form.setting2, Qt::LeftButton);
     EXPECT_EQ(screen.DigitalSetting[0], '2');
     EXPECT_EQ(screen.DigitalSetting[31], '1');
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->heardFrames().empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->heardFrames().empty(); }, kWaitLimitMs));
     const auto frame = controller->heardFrames().front();
     EXPECT_EQ(frame.command, 'L');
     EXPECT_EQ(frame.data, QByteArray(reinterpret_cast<const char*>(screen.DigitalSetting.data()), 256));

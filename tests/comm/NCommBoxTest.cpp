@@ -2,6 +2,7 @@
 
 #include "FirmwareTestFile.h"
 #include "NCommFrame.h"
+#include "TestWait.h"
 
 #include <QDateTime>
 #include <QSignalSpy>
@@ -145,12 +146,15 @@ TEST_F(SerialLineTest, everyReplyGivesTheTextAndColourOfItsCommandAndStatus)
         {'R', 1, {}, {}},
         {'z', 0, {}, {}},
     };
-    const StatusText sentinel{T("OperationSentinel"), Green};
+    const StatusText sentinel{T("ProgramSendComplete"), Green};
     for (const Row& row : rows) {
         texts.clear();
         controller->sendRaw(FakeSerialController::replyFrame(row.command, row.status, row.payload));
         controller->sendRaw(FakeSerialController::replyFrame('A', 0, {}));
-        ASSERT_TRUE(waitForText(T("ProgramSendComplete"))) << row.command << " " << int(row.status);
+        // The row's own texts come first; the sentinel's text may equal the row's.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() > row.expected.size() && texts.back() == sentinel; },
+                                    kWaitLimitMs))
+            << row.command << " " << int(row.status);
         std::vector<StatusText> got(texts.begin(), texts.end() - 1);
         EXPECT_EQ(got, row.expected) << char(row.command) << " status " << int(row.status);
     }
@@ -163,7 +167,7 @@ TEST_F(SerialLineTest, readBackPayloadIsThereWhileItsTextIsDelivered)
     box->SetDialogStatusSink([&](const QString&, WinColor) { seen = box->GetReplyData(); });
     controller->setReply('g', FakeSerialController::Reply().withPayload(hex("00112233445566778899")));
     box->ReadParams();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, kWaitLimitMs));
     EXPECT_EQ(seen, hex("00112233445566778899"));
     EXPECT_TRUE(box->GetReplyData().isEmpty()); // the parser was reset after the reply
 }
@@ -186,7 +190,7 @@ TEST_F(SerialLineTest, detectionStopsAtTheRateTheControllerAnswers)
     controller->setBaudrate(38400);
     box->SetPortName(controller->portName());
     box->StartDetect(); // the port is closed: the detection opens it
-    ASSERT_TRUE(waitForText("baudrate", 5000));
+    ASSERT_TRUE(waitForText("baudrate"));
     EXPECT_EQ(box->GetBaudrate(), 38400);
     EXPECT_TRUE(box->IsOpen());
     QTest::qWait(1200); // time for two more tries, were the detection still running

@@ -4,6 +4,7 @@
 #include "LoopbackNetwork.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
+#include "TestWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,14 +55,14 @@ TEST(NetReplyRoundTrip, repliesReachTheirWindowsAndReleaseNeverWaitsForTheGuiThr
 
     NetPacket query{NET_TRANSPORT_TCP, 5, 0, 0, fake.address(), nullptr, 0, dialogHandle, 0};
     QZP_PostPacket(&query);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->texts.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->texts.isEmpty(); }, kWaitLimitMs));
     EXPECT_EQ(dialog->texts, QStringList{CommTestLanguage::T("FirmwareVersion") + " : V3.10"});
 
     // A dialog that has closed is no window: its reply goes to the main window.
     dialog.reset();
     NetPacket clear{NET_TRANSPORT_TCP, 18, 0, 0, fake.address(), nullptr, 0, dialogHandle, 0};
     QZP_PostPacket(&clear);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindow.texts.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mainWindow.texts.isEmpty(); }, kWaitLimitMs));
     EXPECT_EQ(mainWindow.texts, QStringList{CommTestLanguage::T("DataClearSuccess")});
 
     // A reply is being delivered while the GUI thread, busy closing, handles

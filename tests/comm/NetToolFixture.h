@@ -7,6 +7,7 @@
 #include "NetToolContext.h"
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
+#include "TestWait.h"
 
 #include <QLabel>
 #include <QTest>
@@ -85,7 +86,7 @@ public:
 
     static QString T(const QString& key) { return NetDialogTestLanguage::T(key); }
 
-    static bool WaitForEnding(const QLabel* label, const QString& ending, int ms = 5000)
+    static bool WaitForEnding(const QLabel* label, const QString& ending, int ms = kWaitLimitMs)
     {
         return QTest::qWaitFor([&] { return label->text().endsWith(ending); }, ms);
     }

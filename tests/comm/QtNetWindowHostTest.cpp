@@ -1,6 +1,7 @@
 #include "CommTestLanguage.h"
 #include "HandleCommMessage.h"
 #include "QtNetWindowHost.h"
+#include "TestWait.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -66,7 +67,7 @@ TEST_F(QtNetWindowHostTest, libraryThreadWaitsUntilTheWindowHandledTheReply)
         sendReply(h, handle, 5);
         handledWhenReturned = window.handled;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.handled == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.handled == 1; }, kWaitLimitMs));
     library.join();
     EXPECT_EQ(handledWhenReturned, 1);
     EXPECT_EQ(window.texts, QStringList{CommTestLanguage::T("FirmwareVersion") + " : V1.00"});
@@ -95,8 +96,7 @@ TEST_F(QtNetWindowHostTest, windowClosingWhileAReplyIsQueuedLetsTheSenderGo)
     // it gets to it.
     EXPECT_EQ(done.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     window.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, kWaitLimitMs));
 }
 
 TEST_F(QtNetWindowHostTest, releaseLetsAWaitingSenderGoWithoutTheGuiThread)

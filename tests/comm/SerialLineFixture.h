@@ -4,6 +4,7 @@
 #include "FakeSerialController.h"
 #include "NCommBox.h"
 #include "GivenPortList.h"
+#include "TestWait.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -51,10 +52,10 @@ protected:
         box->SetPortName(controller->portName());
         box->SetBaudrate(rate);
         box->SetActive(true);
-        return QTest::qWaitFor([&] { return box->IsOpen() && box->GetBaudrate() == rate; }, 3000);
+        return QTest::qWaitFor([&] { return box->IsOpen() && box->GetBaudrate() == rate; }, kWaitLimitMs);
     }
 
-    bool waitForText(const QString& text, int timeoutMs = 3000)
+    bool waitForText(const QString& text, int timeoutMs = kWaitLimitMs)
     {
         return QTest::qWaitFor([&] { return hasText(text); }, timeoutMs);
     }
@@ -68,7 +69,7 @@ protected:
         return false;
     }
 
-    bool waitForHeard(std::size_t count, int timeoutMs = 3000)
+    bool waitForHeard(std::size_t count, int timeoutMs = kWaitLimitMs)
     {
         return QTest::qWaitFor([&] { return controller->heardFrames().size() >= count; }, timeoutMs);
     }

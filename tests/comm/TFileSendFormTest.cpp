@@ -6,6 +6,7 @@
 #include "SendTestHost.h"
 #include "SerialLineFixture.h"
 #include "TFileSendForm.h"
+#include "TestWait.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -141,9 +142,9 @@ TEST_F(FileSendFormTest, eachProgramGoesOutOnlyAfterThePreviousWasConfirmed)
         EXPECT_TRUE(frame.data.endsWith(QByteArray(p == 0 ? "first" : p == 1 ? "second" : "third")));
         EXPECT_EQ(ItemText(p), Line(p, 0xFF0000));
         Confirm();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ItemText(p) == Line(p, WinColor::Success); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ItemText(p) == Line(p, WinColor::Success); }, kWaitLimitMs));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, 3000)) << "the walk ends by itself";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs)) << "the walk ends by itself";
     EXPECT_EQ(Heard(), 3u);
     ASSERT_EQ(form->Feedback->count(), 3);
     EXPECT_TRUE(form->Feedback->item(2)->text().contains(QStringLiteral(" :prog 3 ") + T("ProgramSendComplete")));
@@ -158,7 +159,7 @@ TEST_F(FileSendFormTest, uncheckedProgramsAndProgramsWithoutRegionsTurnRedAndAre
     form->ProgList->item(1)->setCheckState(Qt::Unchecked);
     QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs));
     const std::vector<FakeSerialController::Frame> frames = controller->heardFrames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].data, Packet(*file, 0));
@@ -177,7 +178,7 @@ TEST_F(FileSendFormTest, aFailureReplyStopsTheWalkAndSendStartsAgainFromTheFirst
     Show(*file);
     QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Feedback->count() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Feedback->count() == 1; }, kWaitLimitMs));
     EXPECT_EQ(form->Feedback->item(0)->text(),
               MiniHtmlDelegate::Line(QStringLiteral("Error ( Send Program )"), WinColor(WinColor::Error)));
     Ticks();
@@ -187,7 +188,7 @@ TEST_F(FileSendFormTest, aFailureReplyStopsTheWalkAndSendStartsAgainFromTheFirst
 
     QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
     EXPECT_EQ(form->Feedback->count(), 0) << "a new walk starts with empty feedback";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs));
     const std::vector<FakeSerialController::Frame> frames = controller->heardFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1].data, Packet(*file, 0));
@@ -203,7 +204,7 @@ TEST_F(FileSendFormTest, noReplyInTimeStopsTheWalkWithTheTimeOutText)
     Show(*file);
     QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Feedback->count() == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Feedback->count() == 1; }, kWaitLimitMs));
     EXPECT_EQ(form->Feedback->item(0)->text(), MiniHtmlDelegate::Line(T("SendTimeOut"), WinColor(WinColor::Error)));
     Ticks();
     EXPECT_EQ(Heard(), 1u);
@@ -217,6 +218,6 @@ TEST_F(FileSendFormTest, aScreenWithoutProgramsEndsOnTheFirstStep)
     Show(*file);
     QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
     EXPECT_TRUE(form->Timer1.isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs));
     EXPECT_EQ(Heard(), 0u);
 }

@@ -11,6 +11,7 @@
 #include "SendTestHost.h"
 #include "TMultipeSendForm.h"
 #include "TMultipeSendFrame.h"
+#include "TestWait.h"
 
 #include <QFile>
 #include <QLabel>
@@ -124,7 +125,7 @@ protected:
     bool Ticked(int row) const { return form->FileCheckList->item(row)->checkState() == Qt::Checked; }
     bool Enabled(int row) const { return form->FileCheckList->item(row)->flags() & Qt::ItemIsEnabled; }
     TMultipeSendFrame* Row(int i) const { return form->Rows().value(i); }
-    bool WaitForFeedback(int row, const QString& text, int ms = 8000)
+    bool WaitForFeedback(int row, const QString& text, int ms = kWaitLimitMs)
     {
         return QTest::qWaitFor([&] { return Row(row) && Row(row)->lbFeedback->text() == text; }, ms);
     }

@@ -3,6 +3,7 @@
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
 #include "ScreenSettingFixture.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -61,7 +62,7 @@ protected:
 
     bool waitForFeedback(const QString& ending)
     {
-        return QTest::qWaitFor([&] { return form->Feedback->text().endsWith(ending); }, 5000);
+        return QTest::qWaitFor([&] { return form->Feedback->text().endsWith(ending); }, kWaitLimitMs);
     }
 
     static FakeNetController* fake;

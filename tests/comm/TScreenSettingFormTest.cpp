@@ -2,6 +2,7 @@
 #include "NCARDTYPE.h"
 #include "ScreenSettingFixture.h"
 #include "TempAppFolder.h"
+#include "TestWait.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -257,7 +258,7 @@ protected:
         makeBox(controller->portName());
         box->SetBaudrate(57600);
         box->SetActive(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, kWaitLimitMs));
     }
 
     void TearDown() override
@@ -278,7 +279,7 @@ protected:
 
     bool waitForFeedback(const QString& ending)
     {
-        return QTest::qWaitFor([&] { return form->Feedback->text().endsWith(ending); }, 3000);
+        return QTest::qWaitFor([&] { return form->Feedback->text().endsWith(ending); }, kWaitLimitMs);
     }
 
     std::unique_ptr<FakeSerialController> controller;

@@ -6,6 +6,7 @@
 #include "NqzFile.h"
 #include "QtNetWindowHost.h"
 #include "TUpdateFirmwareForm.h"
+#include "TestWait.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -48,7 +49,7 @@ TEST(UpdateFirmwareFormNetwork, ethernetModelAsksForVersionAndDateOverTheNetwork
         form.show();
         QTest::mouseClick(form.getVersion, Qt::LeftButton);
         const QString date = NetDialogTestLanguage::T("MFRDate") + " : ";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Feedback->toPlainText().contains(date); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Feedback->toPlainText().contains(date); }, kWaitLimitMs))
             << form.Feedback->toPlainText().toStdString();
         EXPECT_TRUE(form.Feedback->toPlainText().startsWith(NetDialogTestLanguage::T("FirmwareVersion") + " : QZ-T1"))
             << form.Feedback->toPlainText().toStdString();

@@ -5,6 +5,7 @@
 #include "NetDialogTestLanguage.h"
 #include "NqzFile.h"
 #include "TUpdateFirmwareForm.h"
+#include "TestWait.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -49,7 +50,7 @@ protected:
         box->SetDefaultStatusSink([this](const QString& text, WinColor) { mainTexts << text; });
         box->SetPortName(controller->portName());
         box->SetActive(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->IsOpen(); }, kWaitLimitMs));
         screen.type = SerialModel;
     }
 
@@ -92,7 +93,7 @@ protected:
         return lines;
     }
 
-    bool WaitForLine(const QString& text, int ms = 5000)
+    bool WaitForLine(const QString& text, int ms = kWaitLimitMs)
     {
         return QTest::qWaitFor(
             [&] {
@@ -198,7 +199,7 @@ TEST_F(UpdateFirmwareFormTest, fontDataGoesOutWholeWithoutAHeaderCheck)
     ASSERT_TRUE(WaitForLine(T("UpdateCharDataFinished")));
     EXPECT_EQ(Lines().front(), (Line{T("SendingCharData"), Orange}));
     EXPECT_EQ(form->updateProgress->value(), 3);
-    ASSERT_TRUE(controller->waitForHeard(3, 3000));
+    ASSERT_TRUE(controller->waitForHeard(3, kWaitLimitMs));
     for (const auto& frame : controller->heardFrames())
         EXPECT_EQ(frame.command, 'R');
 }
@@ -236,10 +237,10 @@ TEST_F(UpdateFirmwareFormTest, versionQueryGoesOverTheSerialLine)
     controller->setReply('B', FakeSerialController::Reply().withPayload(QByteArray::fromHex("150C051F0041") + "QZ-T6_V2.1"));
     Show();
     QTest::mouseClick(form->getVersion, Qt::LeftButton);
-    ASSERT_TRUE(controller->waitForHeard(1, 3000));
+    ASSERT_TRUE(controller->waitForHeard(1, kWaitLimitMs));
     EXPECT_EQ(controller->heardFrames()[0].command, 'B');
     EXPECT_EQ(controller->heardFrames()[0].data, QByteArray("1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines().size() >= 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines().size() >= 2; }, kWaitLimitMs));
     EXPECT_TRUE(Lines()[0].text.startsWith(T("FirmwareVersion")));
     EXPECT_TRUE(Lines()[1].text.startsWith(T("MFRDate")));
 }

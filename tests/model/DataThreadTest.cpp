@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "NCreateDataThread.h"
+#include "TestWait.h"
 
 #include <QTest>
 
@@ -69,7 +70,7 @@ TEST_F(DataThread, repliesComeInPostingOrderWithTheImageTheMainThreadBuilds)
     ReplySink sink;
     for (int i = 0; i < 3; ++i)
         thread.Post(Request(screens[i], 10 + i, &sink));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.replies.size() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sink.replies.size() == 3; }, kWaitLimitMs));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         QByteArray expected;
@@ -87,7 +88,7 @@ TEST_F(DataThread, aScreenWithOverlapsIsRefusedWithItsFirstOffendingProgram)
     NFile* file = Screen(3, true);
     ReplySink sink;
     thread.Post(Request(file, 7, &sink));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.replies.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sink.replies.isEmpty(); }, kWaitLimitMs));
     EXPECT_FALSE(sink.replies[0].built);
     EXPECT_EQ(sink.replies[0].tag, 7);
     EXPECT_TRUE(sink.replies[0].stream.isEmpty());
@@ -102,7 +103,7 @@ TEST_F(DataThread, aReplyForAClosedWindowIsDropped)
     thread.Post(Request(file, 1, closing.get()));
     closing.reset();
     thread.Post(Request(file, 2, &staying));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !staying.replies.isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !staying.replies.isEmpty(); }, kWaitLimitMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(staying.replies.size(), 1);
     EXPECT_EQ(staying.replies[0].tag, 2);

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "ModalGuard.h"
 #include "TempAppFolder.h"
 
 int main(int argc, char** argv)
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     TempAppFolder appFolder;
     QApplication app(argc, argv);
+    ModalGuard::install();
     return RUN_ALL_TESTS();
 }

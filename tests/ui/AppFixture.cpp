@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "StartupForms.h"
@@ -65,26 +64,9 @@ void writeConfig(const QString& appFolder, int language, bool usePassword, const
     writeFile(appFolder + "/config.xml", xml + "</root>\n");
 }
 
-void onNextModal(std::function<void(QWidget* dialog)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(modal);
-    });
-    timer->start();
-}
-
 bool waitFor(const std::function<bool()>& done)
 {
-    for (int i = 0; i < 200 && !done(); ++i)
-        QTest::qWait(10);
-    return done();
+    return QTest::qWaitFor(done, kWaitLimitMs);
 }
 
 void acceptScreenSettings()
@@ -120,4 +102,17 @@ void AppWindow::show()
 {
     window->show();
     QTest::qWait(20);
+}
+
+void AppWindow::showCancellingNewScreen()
+{
+    // Shared: the action may outlive this call when the offer never comes.
+    auto cancelled = std::make_shared<bool>(false);
+    onNextModal([cancelled](QWidget* dialog) {
+        *cancelled = true;
+        ASSERT_NE(qobject_cast<TScreenSettingForm*>(dialog), nullptr) << "expected the new screen's settings";
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window->show();
+    EXPECT_TRUE(waitFor([cancelled] { return *cancelled; })) << "the start-up offered no new screen";
 }

@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "MessageService.h"
+#include "ModalGuard.h"
 #include "TempAppFolder.h"
+#include "TestWait.h"
+#include "TestWait.h"
 
 class TMainForm;
 
@@ -49,10 +52,7 @@ void writeLanguageFiles(const QString& appFolder);
 void writeConfig(const QString& appFolder, int language, bool usePassword = true,
                  const QStringList& openFiles = {});
 
-// Runs `act` on the next modal dialog once it is showing (polled from the
-// event loop), so a test can answer a dialog its own click opens.
-void onNextModal(std::function<void(QWidget* dialog)> act);
-// Lets queued events run until `done` holds or about two seconds pass.
+// Lets queued events run until `done` holds or the wait limit passes.
 bool waitFor(const std::function<bool()>& done);
 // Accepts the screen settings dialog of a new screen.
 void acceptScreenSettings();
@@ -65,6 +65,9 @@ struct AppWindow {
     ~AppWindow();
     // Shows the window and waits for its first-show work.
     void show();
+    // Shows the window and cancels the new screen its start-up offers, waiting
+    // until it has been offered.
+    void showCancellingNewScreen();
     TMainForm* operator->() const { return window.get(); }
     std::unique_ptr<TMainForm> window;
 };

@@ -48,11 +48,12 @@ protected:
     std::unique_ptr<AppWindow> start(bool withScreen)
     {
         auto w = std::make_unique<AppWindow>();
-        if (withScreen)
+        if (withScreen) {
             acceptScreenSettings();
-        else
-            onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-        w->show();
+            w->show();
+        } else {
+            w->showCancellingNewScreen();
+        }
         EXPECT_TRUE(waitFor([&] { return (*w)->treeView->topLevelItemCount() == (withScreen ? 1 : 0); }));
         (*w)->DeviceClock = [] { return QDateTime(QDate(2012, 3, 5), QTime(14, 30, 0)); };
         NCommBox* box = (*w)->CommBox();
@@ -64,7 +65,7 @@ protected:
 
     std::vector<FakeSerialController::Frame> heard(std::size_t count)
     {
-        EXPECT_TRUE(controller.waitForHeard(count, 3000));
+        EXPECT_TRUE(controller.waitForHeard(count, kWaitLimitMs));
         QTest::qWait(100);
         return controller.heardFrames();
     }

@@ -381,8 +381,8 @@ TEST(HypertextPanelMainWindow, makesThePanelWithTheOpenDialog)
         filter = files->nameFilters().value(0);
         auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        name->clear();
-        QTest::keyClicks(name, path);
+        name->setText(path); // at once, as pasted (see the export test)
+        ASSERT_EQ(files->selectedFiles(), QStringList{path});
         static_cast<QDialog*>(files)->accept();
     });
     EXPECT_EQ(panel->ChooseFile(folder.path(), QStringLiteral("Picture (*.png)")), path);

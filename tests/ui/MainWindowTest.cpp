@@ -124,9 +124,7 @@ TEST_F(MainWindow, startsWithANewScreenAndClosingWritesTheProjectAndConfig)
 TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
 {
     AppWindow w;
-    onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    w.show();
-    QTest::qWait(100);
+    w.showCancellingNewScreen();
     EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(home.path() + "/ProjFile").entryList(QDir::Files).isEmpty());
 
@@ -461,8 +459,7 @@ TEST(MainWindowStart, aMissingLanguageFileIsReportedAndCaptionsStayEmpty)
     writeConfig(home.path(), 2);
     RecordingMessages messages;
     AppWindow w;
-    onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    w.show();
+    w.showCancellingNewScreen();
     ASSERT_TRUE(waitFor([&] { return !messages.boxes.isEmpty(); }));
     EXPECT_TRUE(messages.boxes[0].text.startsWith("The language file could not be loaded"))
         << messages.boxes[0].text.toStdString();

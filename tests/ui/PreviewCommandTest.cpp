@@ -50,9 +50,7 @@ protected:
 TEST_F(PreviewCommand, withoutAScreenItAsksForOne)
 {
     AppWindow w;
-    onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-    w.show();
-    QTest::qWait(50);
+    w.showCancellingNewScreen();
     w->preveiwBtn->trigger();
     EXPECT_EQ(tipText(w.window.get()), "Please select a screen");
     EXPECT_FALSE(NPreviewForm->IsPlaying());

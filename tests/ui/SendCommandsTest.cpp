@@ -113,11 +113,11 @@ TEST_F(SendCommands, sendOnARegionNodeSendsItsProgramPacketOverTheSerialLine)
     box.SetPortName(controller.portName());
     box.SetBaudrate(57600);
     box.SetActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.IsOpen(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.IsOpen(); }, kWaitLimitMs));
 
     select(node(0, 0));
     m()->prSend->trigger();
-    ASSERT_TRUE(controller.waitForHeard(1, 3000));
+    ASSERT_TRUE(controller.waitForHeard(1, kWaitLimitMs));
     const FakeSerialController::Frame frame = controller.heardFrames().front();
     QByteArray packet;
     program(0)->WritePacket(packet, 0);
@@ -169,10 +169,13 @@ TEST_F(SendCommands, exportToAFileAppendsTheExtensionUnlessItIsThere)
             auto* save = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(save, nullptr);
             EXPECT_TRUE(save->selectedFiles().value(0).endsWith("default.qzs"));
+            // The whole path at once, as pasted: typed key by key, the dialog's
+            // completion would select the folders on the way in the background.
             auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
-            name->clear();
-            QTest::keyClicks(name, out.filePath(QString::fromLatin1(c.typed)));
+            const QString typed = out.filePath(QString::fromLatin1(c.typed));
+            name->setText(typed);
+            ASSERT_EQ(save->selectedFiles(), QStringList{typed});
             static_cast<QDialog*>(save)->accept(); // through the dialog, as a click does
         });
         m()->fExportQZS->trigger();

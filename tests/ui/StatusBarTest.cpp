@@ -48,9 +48,7 @@ protected:
             opened << url;
             return true;
         };
-        onNextModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
-        w->show();
-        QTest::qWait(50);
+        w->showCancellingNewScreen();
         return w;
     }
 
