@@ -108,6 +108,10 @@ bool ModalGuard::eventFilter(QObject* watched, QEvent* event)
 
 bool ModalGuard::loopRunsFor(QWidget* modal) const
 {
+    // A dialog shown with open() is window-modal and has no loop of its own:
+    // closing it early loses nothing.
+    if (modal->windowModality() == Qt::WindowModal)
+        return true;
     const auto shown = m_shownAtLevel.constFind(modal);
     return shown != m_shownAtLevel.constEnd() && loopLevel() > *shown;
 }

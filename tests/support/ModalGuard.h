@@ -14,9 +14,9 @@
 // Keeps modal dialogs from hanging a test program.
 //
 // A test answers a dialog that its own click opens with onNextModal: the
-// action runs once the dialog is showing and its own event loop is running,
-// never earlier (a dialog closed before exec() enters its loop leaves exec()
-// waiting for ever). Whatever the action does, the dialog is closed when it
+// action runs once the dialog is showing and, for exec(), its own event loop
+// is running, never earlier (a dialog closed before exec() enters its loop
+// leaves exec() waiting for ever). Whatever the action does, the dialog is closed when it
 // returns, and a dialog the action left open fails the test.
 //
 // A watchdog closes any modal dialog that stays open longer than the limit,
