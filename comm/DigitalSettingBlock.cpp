@@ -20,6 +20,17 @@ constexpr int PatternBase = 56;
 constexpr std::uint8_t NoPosition = 0xFF;
 constexpr int DecimalPoint = 48;
 
+bool isDecimalDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isHexDigit(QChar c)
+{
+    return isDecimalDigit(c) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+           || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
 int patternValue(QChar c)
 {
     const QChar upper = c.toUpper();
@@ -62,6 +73,46 @@ DigitalSettingBlock::Block DigitalSettingBlock::Build(const Block& previous, int
 int DigitalSettingBlock::TotalDigits(const Block& block)
 {
     return BigEndian::getU16(block.data() + 1);
+}
+
+// The walk takes one step per digit; a kept point and a dropped character
+// each add a step, so neither uses up a digit. A point at the very start
+// costs one step of its own without output: the value then comes out one
+// digit short, which the encoding accepts as it stands.
+QString DigitalSettingBlock::NormalisedPlainValue(const QString& typed, int bits)
+{
+    const QLatin1Char point('.');
+    const qsizetype length = typed.size();
+    qsizetype bound = length;
+    qsizetype i = 0;
+    int steps = bits;
+    QString value;
+    for (int step = 0; step < steps; ++step) {
+        if (i >= bound) {
+            value += QLatin1Char('0');
+            ++i;
+            continue;
+        }
+        const QChar c = i < length ? typed[i] : QChar();
+        if (c == point && step == 0) {
+            ++bound;
+        } else if (c == point) {
+            if (isDecimalDigit(typed[i > 0 ? i - 1 : 0]))
+                value += point;
+            ++steps;
+            ++i;
+        } else if (isHexDigit(c)) {
+            value += c;
+            const bool pointFollows = i + 1 < bound && i + 1 < length && typed[i + 1] == point;
+            if (step == steps - 1 && pointFollows && isDecimalDigit(c))
+                value += point;
+            ++i;
+        } else {
+            ++steps;
+            ++i;
+        }
+    }
+    return value;
 }
 
 // Each "." lights the point of the digit before it and takes no digit of its

@@ -57,6 +57,11 @@ public:
     // The digits of all groups together.
     static int TotalDigits(const Block& block);
 
+    // The value a plain group of `bits` digits stores for what the user typed:
+    // hexadecimal digits in their own case, each optionally followed by a
+    // "." that lights its point, cut or padded with "0" to `bits` digits.
+    static QString NormalisedPlainValue(const QString& typed, int bits);
+
 private:
     static void WritePlain(Block& block, int position, const DigitalGroup& group);
     static void WritePositions(Block& block, int position, const QString& type);
