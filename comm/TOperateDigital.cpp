@@ -168,17 +168,28 @@ void TOperateDigital::SetRow(int row, const DigitalGroup& group)
     }
 }
 
-QList<DigitalGroup> TOperateDigital::Groups() const
+DigitalGroup TOperateDigital::GroupAt(int row) const
 {
-    QList<DigitalGroup> groups;
-    const auto cell = [this](int row, int column) {
+    const auto cell = [this, row](int column) {
         const QTableWidgetItem* item = DigitalGroups->item(row, column);
         return item ? item->text() : QString();
     };
+    return DigitalGroup{cell(NameColumn), cell(TypeColumn), cell(BitsColumn).toInt(), cell(ValueColumn)};
+}
+
+QList<DigitalGroup> TOperateDigital::Groups() const
+{
+    QList<DigitalGroup> groups;
     for (int row = 0; row < DigitalGroups->rowCount(); ++row)
-        groups.append(DigitalGroup{cell(row, NameColumn), cell(row, TypeColumn), cell(row, BitsColumn).toInt(),
-                                   cell(row, ValueColumn)});
+        groups.append(GroupAt(row));
     return groups;
+}
+
+void TOperateDigital::SetSelectedGroup(const DigitalGroup& group)
+{
+    const int row = DigitalGroups->currentRow();
+    if (row >= 0 && row < DigitalGroups->rowCount())
+        SetRow(row, group);
 }
 
 void TOperateDigital::ShowDigitCount(int total)
@@ -242,6 +253,7 @@ void TOperateDigital::setting2Click()
 
 void TOperateDigital::DigitalGroupsDblClick()
 {
-    if (DigitalGroups->currentRow() >= 0 && EditGroup)
-        EditGroup();
+    const int row = DigitalGroups->currentRow();
+    if (row >= 0 && EditGroup)
+        EditGroup(GroupAt(row));
 }

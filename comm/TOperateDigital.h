@@ -30,11 +30,15 @@ public:
 
     TOperateDigital(QWidget* owner, DeviceDialogContext context);
 
-    // Opens the group editor on the selected row; set by whoever owns it.
-    std::function<void()> EditGroup;
+    // Opens the group editor on the selected row's group; set by whoever owns
+    // the editor.
+    std::function<void(const DigitalGroup&)> EditGroup;
 
     // The groups as the grid lists them.
     QList<DigitalGroup> Groups() const;
+    // Puts `group` into the selected row, which keeps its label; without a
+    // selected row nothing changes.
+    void SetSelectedGroup(const DigitalGroup& group);
     // The group label of group `number` (from 1).
     static QString GroupLabel(int number);
 
@@ -66,6 +70,7 @@ private:
     NqzFile* CurrentScreen() const;
     void SetGroupCount(int count);
     void SetRow(int row, const DigitalGroup& group);
+    DigitalGroup GroupAt(int row) const;
     void ShowDigitCount(int total);
     void LoadScreen(const NqzFile& screen);
 

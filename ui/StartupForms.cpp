@@ -110,7 +110,10 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
     create(createBinForm, *main, openFileChooser(*main), boxNotices());
     create(OperateDigital, *main, main->DeviceContext());
-    create(DigitalEditorForm, *main);
-    OperateDigital->EditGroup = [] { DigitalEditorForm->exec(); };
+    create(DigitalEditorForm, *main, *OperateDigital, main->Language(), main->DeviceContext().now);
+    OperateDigital->EditGroup = [](const DigitalGroup& group) {
+        if (DigitalEditorForm)
+            DigitalEditorForm->Edit(group);
+    };
     return main;
 }

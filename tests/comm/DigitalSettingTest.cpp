@@ -1,14 +1,9 @@
-#include "DeviceFormFixture.h"
-#include "DigitalSettingBlock.h"
-#include "KeyEchoLanguage.h"
-#include "TOperateDigital.h"
-#include "TestWait.h"
+#include "DigitalDialogFixture.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTimeEdit>
 
 namespace {
@@ -97,43 +92,6 @@ TEST(DigitalSettingBlock, patternsNeverRunPastTheBlock)
     EXPECT_EQ(DigitalSettingBlock::TotalDigits(b), 299);
     EXPECT_EQ(b[56], before[56]);
 }
-
-namespace {
-
-class DigitalLanguage : public KeyEchoLanguage
-{
-public:
-    DigitalLanguage() : KeyEchoLanguage({}, {{"DigitalPolarity", {0, 1}}, {"CountMode", {0, 1}}}) {}
-};
-
-// The dialog over a real serial line with the fake controller.
-class DigitalDialog : public DeviceFormTest
-{
-protected:
-    void SetUp() override
-    {
-        DeviceFormTest::SetUp();
-        ASSERT_TRUE(openPort());
-    }
-
-    DeviceDialogContext context(NqzFile* current)
-    {
-        DeviceDialogContext c(*box, digitalLanguage.get());
-        c.currentScreen = [current] { return current; };
-        c.now = [] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0, 0)); };
-        return c;
-    }
-
-    static QString cell(const TOperateDigital& form, int row, int column)
-    {
-        const QTableWidgetItem* item = form.DigitalGroups->item(row, column);
-        return item ? item->text() : QString();
-    }
-
-    DigitalLanguage digitalLanguage;
-};
-
-} // namespace
 
 TEST_F(DigitalDialog, clicksWriteTheDocumentAndSetSendsTheBlockAsL)
 {

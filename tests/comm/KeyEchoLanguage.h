@@ -11,13 +11,15 @@
 
 // A language loaded from a file of its own in which every key given reads
 // "t(<key>)", so a test can tell a looked-up text from a fixed one. Each
-// named list gets the entries given, each reading its name and id.
+// named list gets the entries given, each reading its name and id, or the
+// text given for it.
 class KeyEchoLanguage
 {
 public:
     struct List {
         const char* name;
         QList<int> ids;
+        QStringList texts = {};
     };
 
     explicit KeyEchoLanguage(const QStringList& keys, std::initializer_list<List> lists = {})
@@ -27,9 +29,11 @@ public:
         for (const QString& key : keys)
             xml += "  <Item name=\"" + key.toUtf8() + "\">" + T(key).toUtf8() + "</Item>\n";
         for (const List& list : lists) {
-            for (int id : list.ids)
-                xml += QByteArray("  <List name=\"") + list.name + "\" id=\"" + QByteArray::number(id) + "\">"
-                       + list.name + QByteArray::number(id) + "</List>\n";
+            for (qsizetype i = 0; i < list.ids.size(); ++i) {
+                const QByteArray id = QByteArray::number(list.ids[i]);
+                const QByteArray text = i < list.texts.size() ? list.texts[i].toUtf8() : list.name + id;
+                xml += QByteArray("  <List name=\"") + list.name + "\" id=\"" + id + "\">" + text + "</List>\n";
+            }
         }
         xml += "</Language>\n";
         QFile file(m_dir.filePath("English.dll"));

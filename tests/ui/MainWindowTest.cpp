@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "NqzProgram.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
+#include "TDigitalEditorForm.h"
 #include "TOperateDigital.h"
 #include "TScreenSettingForm.h"
 #include "StartupForms.h"
@@ -421,6 +423,29 @@ TEST_F(MainWindow, digitalCommandsOpenTheDigitalTubeDialog)
         EXPECT_TRUE(opened) << a->objectName().toStdString();
         EXPECT_TRUE(messages.boxes.empty()) << a->objectName().toStdString();
     }
+}
+
+TEST_F(MainWindow, doubleClickingADigitalGroupOpensTheGroupEditorOnIt)
+{
+    auto w = startWithNewScreen();
+    (*w)->Control()->GetFile(0)->Document().DigitalGroupNames[0] = QStringLiteral("rate");
+    QString editedName;
+    onNextModal([&editedName](QWidget* dialog) {
+        if (auto* digital = qobject_cast<TOperateDigital*>(dialog)) {
+            QTableWidget* grid = digital->DigitalGroups;
+            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+            if (DigitalEditorForm && DigitalEditorForm->isVisible()) {
+                editedName = DigitalEditorForm->GroupName->text();
+                DigitalEditorForm->reject();
+            }
+        }
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    (*w)->DigitalN->trigger();
+    EXPECT_EQ(editedName, "rate");
 }
 
 TEST_F(MainWindow, aboutBoxTakesItsCaptionFromTheLanguage)
