@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -288,6 +289,9 @@ void FakeNetController::run()
         if (fds[1].revents) {
             const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd >= 0) {
+                // Each write leaves at once, so a reply cut in two arrives in two pieces.
+                const int on = 1;
+                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
                 connections_[fd];
                 std::lock_guard lock(mutex_);
                 ++accepted_;
@@ -446,23 +450,35 @@ bool FakeNetController::answer(const Frame& frame, int fd, const void* to, unsig
     if (reaction.silent)
         return true;
 
-    auto send = [&](const std::vector<std::uint8_t>& bytes) {
-        if (frame.udp)
-            ::sendto(fd, bytes.data(), bytes.size(), 0, static_cast<const sockaddr*>(to), toLength);
-        else
-            sendAll(fd, bytes);
-    };
+    std::vector<std::vector<std::uint8_t>> pieces;
+    if (!reaction.noiseFirst.empty())
+        pieces.push_back(reaction.noiseFirst);
     if (reaction.otherCommandFirst)
-        send(replyFrame(*reaction.otherCommandFirst, 0, frame.argB, {}));
+        pieces.push_back(replyFrame(*reaction.otherCommandFirst, 0, frame.argB, {}));
     if (reaction.staleFirst)
-        send(replyFrame(frame.command, 0, std::uint16_t(frame.argB - 1), {}));
-
+        pieces.push_back(replyFrame(frame.command, 0, std::uint16_t(frame.argB - 1), {}));
     auto reply = replyFrame(frame.command, reaction.status, reaction.argB.value_or(frame.argB),
                             reaction.data.value_or(std::vector<std::uint8_t>{}));
     if (reaction.badChecksum)
         reply[10] ^= 0x01;
     if (reaction.truncateTo)
         reply.resize(std::min(reply.size(), *reaction.truncateTo));
-    send(reply);
+    pieces.push_back(std::move(reply));
+
+    if (frame.udp) {
+        for (const auto& piece : pieces)
+            ::sendto(fd, piece.data(), piece.size(), 0, static_cast<const sockaddr*>(to), toLength);
+        return true;
+    }
+    std::vector<std::uint8_t> stream;
+    for (const auto& piece : pieces)
+        stream.insert(stream.end(), piece.begin(), piece.end());
+    const std::size_t cut = std::min(reaction.splitAt.value_or(stream.size()), stream.size());
+    sendAll(fd, {stream.begin(), stream.begin() + std::ptrdiff_t(cut)});
+    if (cut < stream.size()) {
+        if (!sleepInterruptibly(reaction.splitPause))
+            return true;
+        sendAll(fd, {stream.begin() + std::ptrdiff_t(cut), stream.end()});
+    }
     return true;
 }

@@ -52,6 +52,11 @@ public:
         bool stopListening = false;             // with disconnect: refuse every later connect
         bool staleFirst = false;                // answer the block before this one first
         std::optional<std::uint8_t> otherCommandFirst{};  // answer this command first
+        std::vector<std::uint8_t> noiseFirst{};  // bytes sent ahead of every frame of the answer
+        // TCP sends the whole answer glued in one write; cut here, it goes
+        // in two writes with a pause between them.
+        std::optional<std::size_t> splitAt{};
+        std::chrono::milliseconds splitPause{0};
     };
 
     FakeNetController();
