@@ -127,6 +127,7 @@ void NetNode::closeSocket()
     ::close(socket_);
     socket_ = -1;
     connected_ = false;
+    received_.clear();
 }
 
 int NetNode::reopenSocket()
@@ -252,10 +253,7 @@ void NetNode::serveHead(NetRequest& head)
         case Wait::Timeout:
             if (Clock::now() < budget)
                 break;
-            report(head, kNoReply, 0, nullptr, 0);
-            finishHead(true);
-            if (!udp)
-                reopenSocket();
+            reportNoReply(head);
             return;
         }
     }
@@ -324,6 +322,8 @@ bool NetNode::sendHead(const NetRequest& head, Clock::time_point budget)
         return false;
     }
     const auto frame = NetFrame::buildRequest(std::uint8_t(head.command), head.argA, head.argB, head.data);
+    // Whatever came before the request cannot be its answer.
+    received_.clear();
 
     // A failed send is only remembered: the request then ends by its time-out.
     if (transport_ == NET_TRANSPORT_UDP) {
@@ -384,26 +384,26 @@ NetNode::Wait NetNode::waitForReply(NetRequest& head, Clock::time_point until)
             reopenSocket();
             return Wait::Reconnect;
         }
-        // A request to one controller takes its answer from that controller only.
-        if (udp && !anySender && from.sin_addr.s_addr != expectedSender)
-            continue;
-        const Wait result = handleFrames(head, buffer.data(), std::size_t(n));
+        if (udp) {
+            // A request to one controller takes its answer from that controller only.
+            if (!anySender && from.sin_addr.s_addr != expectedSender)
+                continue;
+            // A datagram is whole: it never continues the one before.
+            received_.clear();
+        }
+        received_.append(std::span(buffer.data(), std::size_t(n)));
+        const Wait result = handleReceived(head);
         if (result != Wait::Ignored)
             return result;
     }
 }
 
-NetNode::Wait NetNode::handleFrames(NetRequest& head, const std::uint8_t* bytes, std::size_t size)
+NetNode::Wait NetNode::handleReceived(NetRequest& head)
 {
-    std::span<const std::uint8_t> rest(bytes, size);
-    while (!rest.empty()) {
-        const auto parsed = NetFrame::parseReply(rest);
-        if (!parsed.reply)
-            break;
-        const Wait result = handleReply(head, *parsed.reply);
+    while (const auto reply = received_.next()) {
+        const Wait result = handleReply(head, *reply);
         if (result != Wait::Ignored)
             return result;
-        rest = rest.subspan(parsed.reply->frameLength);
     }
     return Wait::Ignored;
 }
@@ -482,6 +482,15 @@ void NetNode::report(const NetRequest& head, std::uint16_t status, std::uint16_t
 void NetNode::reportError(const NetRequest& head, int code) const
 {
     context_.reporter.error(head.window, head.tag, code);
+}
+
+// The request is over; a TCP connection starts afresh for the next one.
+void NetNode::reportNoReply(const NetRequest& head)
+{
+    report(head, kNoReply, 0, nullptr, 0);
+    finishHead(true);
+    if (transport_ == NET_TRANSPORT_TCP)
+        reopenSocket();
 }
 
 void NetNode::finishHead(bool endTransfer)

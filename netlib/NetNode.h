@@ -2,6 +2,7 @@
 
 #include "NetConfig.h"
 #include "NetFrame.h"
+#include "NetReceiveBuffer.h"
 #include "NetRequest.h"
 #include "NetTransfer.h"
 
@@ -62,7 +63,7 @@ private:
     bool connect(NetRequest& head, Clock::time_point budget);
     bool sendHead(const NetRequest& head, Clock::time_point budget);
     Wait waitForReply(NetRequest& head, Clock::time_point until);
-    Wait handleFrames(NetRequest& head, const std::uint8_t* bytes, std::size_t size);
+    Wait handleReceived(NetRequest& head);
     Wait handleReply(NetRequest& head, const NetFrame::Reply& reply);
     bool handleScanAnswer(NetRequest& head, const NetFrame::Reply& reply);
     void waitIdle();
@@ -70,6 +71,7 @@ private:
     void report(const NetRequest& head, std::uint16_t status, std::uint16_t argB, const std::uint8_t* data,
                 std::uint32_t length) const;
     void reportError(const NetRequest& head, int code) const;
+    void reportNoReply(const NetRequest& head);
     void finishHead(bool endTransfer);
 
     int openSocket();
@@ -87,6 +89,7 @@ private:
     int wakeFd_ = -1;
     bool connected_ = false;
     int lastError_ = 0;
+    NetReceiveBuffer received_;
 
     mutable std::mutex mutex_;  // guards queue_ and transfer_
     std::deque<std::unique_ptr<NetRequest>> queue_;

@@ -184,6 +184,54 @@ TEST_F(EthTransfer, malformedAndForeignRepliesAreIgnored)
     }
 }
 
+// A stream keeps no frame boundaries: the reply may come in pieces, glued to
+// other bytes, and the connection must stay in step for the next request.
+TEST_F(EthTransfer, tcpReplyInPiecesOrGluedToOtherBytesIsTakenWhole)
+{
+    const std::vector<std::uint8_t> block(200, 0x5A);
+    const std::size_t replyLength = block.size() + 12;
+    constexpr auto pause = 100ms;
+    struct Case {
+        const char* name;
+        Reaction reaction;
+    };
+    const std::vector<Case> cases = {
+        {"cut in the header", Reaction{.data = block, .splitAt = 5, .splitPause = pause}},
+        {"cut in the data", Reaction{.data = block, .splitAt = 100, .splitPause = pause}},
+        {"cut before the tail", Reaction{.data = block, .splitAt = replyLength - 1, .splitPause = pause}},
+        {"glued behind another reply, cut in it",
+         Reaction{.data = block, .otherCommandFirst = 5, .splitAt = 12 + 5, .splitPause = pause}},
+        {"glued behind another reply that is cut",
+         Reaction{.data = block, .otherCommandFirst = 5, .splitAt = 6, .splitPause = pause}},
+        {"behind bytes that begin no frame", Reaction{.data = block, .noiseFirst = {0x00, 'Q', 0x13, 'Q'}}},
+        {"behind a header announcing more than a reply holds",
+         Reaction{.data = block, .noiseFirst = {'Q', 'Z', 0x84, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NetTestHost localHost;
+        FakeNetController fake(at("127.0.0.2"));
+        fake.once(4, c.reaction);
+        Eth_transfer library(configFor(fake.port()));
+        ASSERT_EQ(library.startup(kMainWindow, localHost.host()), 1);
+        for (std::uint32_t command : {4u, 5u}) {
+            const NetPacket packet{NET_TRANSPORT_TCP, command, 0, 0, fake.address(), nullptr, 0, kDialog, command};
+            library.postPacket(&packet);
+        }
+
+        ASSERT_TRUE(localHost.waitForCount(2));
+        const auto messages = localHost.messages();
+        EXPECT_EQ(messages[0].command, 4u);
+        EXPECT_EQ(messages[0].status, 0);
+        EXPECT_EQ(messages[0].data, block);
+        EXPECT_EQ(messages[1].command, 5u);
+        EXPECT_EQ(messages[1].status, 0);
+        EXPECT_EQ(fake.framesOf(4).size(), 1u);
+        EXPECT_EQ(fake.connectionsAccepted(), 1);
+        library.release();
+    }
+}
+
 TEST_F(EthTransfer, udpReplyFromAnotherAddressIsIgnored)
 {
     FakeNetController fake(at("127.0.0.2"));
