@@ -260,10 +260,11 @@ void NetNode::serveHead(NetRequest& head)
 }
 
 // A refused or failed attempt is tried again until the request's budget is
-// spent; then the caller hears of the last failure once.
+// spent; then the caller hears of the last failure once. An attempt that is
+// still pending when the budget ends is a controller that never answered.
 bool NetNode::connect(NetRequest& head, Clock::time_point budget)
 {
-    int lastCode = NetErrors::kTimedOut;
+    int lastCode = 0;
     for (;;) {
         const NetDestination destination = NetDestination::resolve(address_, context_.config);
         if (!destination.allowed()) {
@@ -292,7 +293,8 @@ bool NetNode::connect(NetRequest& head, Clock::time_point budget)
                 break;
             }
             default:
-                error = ETIMEDOUT;
+                reportNoReply(head);
+                return false;
             }
         }
         if (error == 0) {

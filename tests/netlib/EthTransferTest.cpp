@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -60,6 +61,55 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// A peer that never takes a connection: a listener whose queue of finished
+// connections is full, so the system drops further connection requests
+// without a word and a connect to it stays pending.
+class FullListener {
+public:
+    explicit FullListener(const char* address)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = inet_addr(address);
+        socklen_t length = sizeof address_;
+        // A backlog of 0 holds one finished connection: the filler's.
+        ok_ = ::bind(listener_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0
+              && ::listen(listener_, 0) == 0
+              && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address_), &length) == 0
+              && ::connect(filler_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) == 0;
+    }
+    ~FullListener()
+    {
+        ::close(filler_);
+        ::close(listener_);
+    }
+
+    // The queue is full once the system has finished the filler's connection.
+    bool waitUntilFull() const
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (ok_ && std::chrono::steady_clock::now() < giveUp) {
+            tcp_info info{};
+            socklen_t size = sizeof info;
+            // For a listener, the number of finished connections waiting to be taken.
+            if (::getsockopt(listener_, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked >= 1)
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
+    std::uint16_t port() const { return ntohs(address_.sin_port); }
+    std::uint32_t address() const { return address_.sin_addr.s_addr; }
+
+private:
+    int listener_ = -1;
+    int filler_ = -1;
+    sockaddr_in address_{};
+    bool ok_ = false;
 };
 
 double msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
@@ -413,6 +463,29 @@ TEST_F(EthTransfer, refusedConnectionIsRetriedThenReportedOnce)
     EXPECT_EQ(messages[0].message, NET_MSG_ERROR);
     EXPECT_EQ(messages[0].error, NetErrors::kRefused);
     EXPECT_EQ(messages[0].window, kDialog);
+}
+
+// A controller that never takes the connection is one that never answers:
+// the request ends like any unanswered one.
+TEST_F(EthTransfer, tcpConnectionThatIsNeverTakenEndsAsUnansweredInTime)
+{
+    FullListener peer("127.0.0.5");
+    ASSERT_TRUE(peer.waitUntilFull());
+    start(configFor(peer.port()));
+
+    const auto posted = std::chrono::steady_clock::now();
+    post(NET_TRANSPORT_TCP, 4, peer.address(), {}, 0, 0, 3);
+
+    ASSERT_TRUE(waitForEnd());
+    std::this_thread::sleep_for(100ms);
+    const auto messages = host.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, NET_MSG_REPLY);
+    EXPECT_EQ(messages[0].command, 4u);
+    EXPECT_EQ(messages[0].status, 1);
+    EXPECT_FALSE(messages[0].hasData);
+    EXPECT_EQ(messages[0].tag, 3u);
+    EXPECT_GE(msBetween(posted, messages[0].at), 9990 * kScale * 0.95);
 }
 
 TEST_F(EthTransfer, twentyFirstControllerWaitsForAnIdleConnection)
