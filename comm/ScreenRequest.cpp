@@ -9,7 +9,7 @@ namespace ScreenRequest {
 
 std::optional<Route> RouteFor(const NETHERNETTYPE& ethernet)
 {
-    if (ethernet.mode != NETHERNETTYPE::ModeAddressed)
+    if (ethernet.mode == NETHERNETTYPE::ModeBroadcast)
         return Route{NET_TRANSPORT_UDP, 0xFFFFFFFF};
     in_addr address{};
     const QByteArray text = ethernet.hostAddr.trimmed().toLatin1();

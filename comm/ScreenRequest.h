@@ -10,8 +10,8 @@
 #include <optional>
 
 // Requests about one screen, sent the way its network setting says: a screen
-// in mode 0 is reached by UDP broadcast, one in mode 1 by TCP to its host
-// address. Every network request about a screen goes through here.
+// in mode 0 is reached by UDP broadcast, one in any other mode by TCP to its
+// host address. Every network request about a screen goes through here.
 namespace ScreenRequest {
 
 // Network commands the device operations send.

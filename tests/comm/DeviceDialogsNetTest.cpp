@@ -36,7 +36,7 @@ bool waitForEnding(const QLabel* label, const QString& ending)
 
 } // namespace
 
-TEST(ScreenRequestRoute, modeZeroBroadcastsModeOneAddressesTheHost)
+TEST(ScreenRequestRoute, modeZeroBroadcastsEveryOtherModeAddressesTheHost)
 {
     NETHERNETTYPE ethernet;
     ethernet.mode = NETHERNETTYPE::ModeBroadcast;
@@ -46,18 +46,24 @@ TEST(ScreenRequestRoute, modeZeroBroadcastsModeOneAddressesTheHost)
     EXPECT_EQ(route->transport, std::uint32_t(NET_TRANSPORT_UDP));
     EXPECT_EQ(route->address, 0xFFFFFFFFu);
 
-    ethernet.mode = NETHERNETTYPE::ModeAddressed;
+    // Project files may hold modes no dialog offers; only mode 0 broadcasts.
     ethernet.hostAddr = "192.168.1.200";
-    route = ScreenRequest::RouteFor(ethernet);
-    ASSERT_TRUE(route);
-    EXPECT_EQ(route->transport, std::uint32_t(NET_TRANSPORT_TCP));
-    const auto* b = reinterpret_cast<const std::uint8_t*>(&route->address);
-    EXPECT_EQ((std::vector<int>{b[0], b[1], b[2], b[3]}), (std::vector<int>{192, 168, 1, 200}));
+    for (qint32 mode : {NETHERNETTYPE::ModeAddressed, 2, 7, -1}) {
+        ethernet.mode = mode;
+        route = ScreenRequest::RouteFor(ethernet);
+        ASSERT_TRUE(route) << mode;
+        EXPECT_EQ(route->transport, std::uint32_t(NET_TRANSPORT_TCP)) << mode;
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&route->address);
+        EXPECT_EQ((std::vector<int>{b[0], b[1], b[2], b[3]}), (std::vector<int>{192, 168, 1, 200})) << mode;
+    }
 
     // A host address that is no address must never become the broadcast.
-    for (const char* bad : {"", "255.255.255.255x", "1.2.3", "300.1.1.1", "host.example"}) {
-        ethernet.hostAddr = bad;
-        EXPECT_FALSE(ScreenRequest::RouteFor(ethernet)) << bad;
+    for (qint32 mode : {NETHERNETTYPE::ModeAddressed, 2}) {
+        ethernet.mode = mode;
+        for (const char* bad : {"", "255.255.255.255x", "1.2.3", "300.1.1.1", "host.example"}) {
+            ethernet.hostAddr = bad;
+            EXPECT_FALSE(ScreenRequest::RouteFor(ethernet)) << mode << " " << bad;
+        }
     }
 }
 
