@@ -173,9 +173,11 @@ QString TNCommSettingForm::Text(const char* key) const
 void TNCommSettingForm::FillPortList()
 {
     CommPort->clear();
-    const QStringList ports = m_commBox.PortList().Ports();
+    const SerialPortList& list = m_commBox.PortList();
+    const QStringList ports = list.Ports();
     CommPort->addItems(ports);
-    CommPort->setCurrentIndex(ports.indexOf(m_settings.CommPort));
+    // The port the box will open: the stored "COM1" means the first one present.
+    CommPort->setCurrentIndex(ports.indexOf(list.Resolve(m_settings.CommPort)));
     if (ports.size() == 1)
         CommPort->setCurrentIndex(0);
 }

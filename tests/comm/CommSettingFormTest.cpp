@@ -86,6 +86,36 @@ TEST_F(CommSettingForm, choosingAnotherPortClosesTheOpenOne)
     EXPECT_EQ(form->CommActive->property("Tag").toInt(), 0);
 }
 
+TEST_F(CommSettingForm, theChosenPortIsTheOneTheBoxWillOpen)
+{
+    const QString first = "/dev/velmora-first";
+    const QString second = "/dev/velmora-second";
+    struct Case {
+        QString stored;
+        QStringList ports;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"COM1", {first, second}, first}, // the default names the first port present
+        {"com1", {first, second}, first},
+        {second, {first, second}, second},
+        {"/dev/velmora-gone", {first, second}, ""},
+        {"/dev/velmora-gone", {first}, first}, // the only port is always chosen
+        {"COM1", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.stored + " of " + c.ports.join(',')).toStdString());
+        makeBox(c.ports);
+        settings.CommPort = c.stored;
+        auto form = makeForm(nullptr);
+        EXPECT_EQ(form->CommPort->currentText().toStdString(), c.chosen.toStdString());
+        box->SetPortName(c.stored);
+        if (!c.chosen.isEmpty() && c.ports.size() > 1) {
+            EXPECT_EQ(box->GetPortName().toStdString(), c.chosen.toStdString());
+        }
+    }
+}
+
 TEST_F(CommSettingForm, detectionOpensTheClosedPortAndReportsTheRateThatAnswered)
 {
     controller->setBaudrate(19200);
