@@ -42,7 +42,7 @@ TUpdateFirmwareForm::TUpdateFirmwareForm(QWidget* owner, DeviceDialogContext con
     Feedback->setReadOnly(true);
     Feedback->viewport()->installEventFilter(this);
     updateProgress = named(new QProgressBar(this), "updateProgress");
-    updateProgress->setRange(0, 0);
+    SetProgressMaximum(0);
     updateProgress->setValue(0);
 
     auto* buttons = new QHBoxLayout;
@@ -141,8 +141,14 @@ void TUpdateFirmwareForm::ShowBlockCount(int count)
 {
     // Font data hands its first block over before the count comes back, so
     // the bar takes the block last reported once it has its maximum.
-    updateProgress->setMaximum(count);
+    SetProgressMaximum(count);
     updateProgress->setValue(qMin(m_lastBlock, count));
+}
+
+// Qt draws a bar from 0 to 0 as busy; with nothing to send it stays empty.
+void TUpdateFirmwareForm::SetProgressMaximum(int count)
+{
+    updateProgress->setRange(0, qMax(count, 1));
 }
 
 void TUpdateFirmwareForm::FeedbackDblClick()
@@ -178,7 +184,7 @@ void TUpdateFirmwareForm::OnCommProgress(int value, int)
 void TUpdateFirmwareForm::OnNetProgress(int value, int flag)
 {
     if (flag == 0) {
-        updateProgress->setMaximum(value);
+        SetProgressMaximum(value);
         updateProgress->setValue(0);
     } else {
         updateProgress->setValue(value);

@@ -54,6 +54,7 @@ private:
     // serial line and the user chose a readable file.
     std::optional<QByteArray> ChooseSerialFile();
     void ShowBlockCount(int count);
+    void SetProgressMaximum(int count);
 
     FileChooser m_chooseFile;
     int m_lastBlock = 0;

@@ -105,6 +105,13 @@ protected:
             ms);
     }
 
+    // Empty, not busy: Qt draws a bar whose range is empty as busy.
+    bool BarIsEmpty() const
+    {
+        const QProgressBar* bar = form->updateProgress;
+        return bar->maximum() > bar->minimum() && bar->value() == bar->minimum();
+    }
+
     static QString T(const QString& key) { return NetDialogTestLanguage::T(key); }
 
     NetDialogTestLanguage language;
@@ -175,7 +182,7 @@ TEST_F(UpdateFirmwareFormTest, filesThatAreNoFirmwareAreRefusedAndNothingIsSent)
         Choose(row.file);
         QTest::mouseClick(form->updateFirmware, Qt::LeftButton);
         EXPECT_EQ(Lines().back(), (Line{row.line, Red})) << row.file.toStdString();
-        EXPECT_EQ(form->updateProgress->maximum(), 0);
+        EXPECT_TRUE(BarIsEmpty());
         QTest::mouseDClick(form->Feedback->viewport(), Qt::LeftButton);
         EXPECT_TRUE(Lines().empty());
     }
@@ -188,6 +195,24 @@ TEST_F(UpdateFirmwareFormTest, filesThatAreNoFirmwareAreRefusedAndNothingIsSent)
 
     QTest::qWait(200);
     EXPECT_TRUE(controller->frames().empty());
+}
+
+TEST_F(UpdateFirmwareFormTest, barIsEmptyNotBusyWhileNothingIsSent)
+{
+    Show();
+    EXPECT_TRUE(BarIsEmpty());
+
+    Choose(firmwareFile(10));
+    QTest::mouseClick(form->updateFirmware, Qt::LeftButton);
+    ASSERT_TRUE(WaitForLine(T("UpdateFirmwareFinished")));
+    EXPECT_EQ(form->updateProgress->value(), form->updateProgress->maximum());
+
+    Choose(QByteArray("XZV3.002012/03/04\0\x14\x07body", 24)); // refused
+    QTest::mouseClick(form->updateFirmware, Qt::LeftButton);
+    EXPECT_TRUE(BarIsEmpty());
+
+    form->OnNetProgress(0, 0); // a transfer of no blocks announced
+    EXPECT_TRUE(BarIsEmpty());
 }
 
 TEST_F(UpdateFirmwareFormTest, fontDataGoesOutWholeWithoutAHeaderCheck)
