@@ -119,7 +119,32 @@ double msBetween(std::chrono::steady_clock::time_point from, std::chrono::steady
 
 } // namespace
 
-using EthTransfer = NetrovaFixture;
+class EthTransfer : public NetrovaFixture {
+protected:
+    // A case of its own: a controller that answers command 4 once as given,
+    // and a library and window host that talk only to it.
+    struct OneController {
+        explicit OneController(const Reaction& answer) : fake(at("127.0.0.2")), library(configFor(fake.port()))
+        {
+            fake.once(4, answer);
+            started = library.startup(kMainWindow, host.host()) == 1;
+        }
+        ~OneController() { library.release(); }
+        OneController(const OneController&) = delete;
+        OneController& operator=(const OneController&) = delete;
+
+        void post(std::uint32_t transport, std::uint32_t command)
+        {
+            const NetPacket packet{transport, command, 0, 0, fake.address(), nullptr, 0, kDialog, command};
+            library.postPacket(&packet);
+        }
+
+        NetTestHost host;
+        FakeNetController fake;
+        Eth_transfer library;
+        bool started = false;
+    };
+};
 
 TEST_F(EthTransfer, tcpRequestIsAnsweredWithTheControllersReply)
 {
@@ -215,22 +240,17 @@ TEST_F(EthTransfer, malformedAndForeignRepliesAreIgnored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetTestHost localHost;
-        FakeNetController fake(at("127.0.0.2"));
-        fake.once(4, c.reaction);
-        Eth_transfer library(configFor(fake.port()));
-        ASSERT_EQ(library.startup(kMainWindow, localHost.host()), 1);
-        const NetPacket packet{NET_TRANSPORT_UDP, 4, 0, 0, fake.address(), nullptr, 0, kDialog, 1};
-        library.postPacket(&packet);
+        OneController one(c.reaction);
+        ASSERT_TRUE(one.started);
+        one.post(NET_TRANSPORT_UDP, 4);
 
-        ASSERT_TRUE(localHost.waitForCount(1));
+        ASSERT_TRUE(one.host.waitForCount(1));
         std::this_thread::sleep_for(50ms);
-        const auto messages = localHost.messages();
+        const auto messages = one.host.messages();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].command, 4u);
         EXPECT_EQ(messages[0].status, 0);
-        EXPECT_EQ(fake.framesOf(4).size(), c.sends);
-        library.release();
+        EXPECT_EQ(one.fake.framesOf(4).size(), c.sends);
     }
 }
 
@@ -259,26 +279,20 @@ TEST_F(EthTransfer, tcpReplyInPiecesOrGluedToOtherBytesIsTakenWhole)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        NetTestHost localHost;
-        FakeNetController fake(at("127.0.0.2"));
-        fake.once(4, c.reaction);
-        Eth_transfer library(configFor(fake.port()));
-        ASSERT_EQ(library.startup(kMainWindow, localHost.host()), 1);
-        for (std::uint32_t command : {4u, 5u}) {
-            const NetPacket packet{NET_TRANSPORT_TCP, command, 0, 0, fake.address(), nullptr, 0, kDialog, command};
-            library.postPacket(&packet);
-        }
+        OneController one(c.reaction);
+        ASSERT_TRUE(one.started);
+        one.post(NET_TRANSPORT_TCP, 4);
+        one.post(NET_TRANSPORT_TCP, 5);
 
-        ASSERT_TRUE(localHost.waitForCount(2));
-        const auto messages = localHost.messages();
+        ASSERT_TRUE(one.host.waitForCount(2));
+        const auto messages = one.host.messages();
         EXPECT_EQ(messages[0].command, 4u);
         EXPECT_EQ(messages[0].status, 0);
         EXPECT_EQ(messages[0].data, block);
         EXPECT_EQ(messages[1].command, 5u);
         EXPECT_EQ(messages[1].status, 0);
-        EXPECT_EQ(fake.framesOf(4).size(), 1u);
-        EXPECT_EQ(fake.connectionsAccepted(), 1);
-        library.release();
+        EXPECT_EQ(one.fake.framesOf(4).size(), 1u);
+        EXPECT_EQ(one.fake.connectionsAccepted(), 1);
     }
 }
 
