@@ -61,13 +61,14 @@ bool BorderData::FitToWidth(NqzProgram& program, BorderPatternSource& patterns, 
         program.magic_motley_id = 0;
     if (patterns.WidthFromBmp(program.customBorder) > maxWidth)
         program.customBorder.clear();
-    int width = 0;
-    if (program.magic_mode == ModePurity)
-        width = patterns.Width(BorderPatternSource::KindPurity, program.magic_purity_id);
-    else if (program.magic_mode == 1)
-        width = patterns.Width(BorderPatternSource::KindMotley, program.magic_motley_id);
-    else
-        width = patterns.WidthFromBmp(program.customBorder);
-    program.BorderWidth = quint8(width);
+    // The preview reads the pattern's length from the program header, so
+    // it must follow the pattern as the width does.
+    if (program.magic_mode == ModeCustom) {
+        program.BorderWidth = quint8(patterns.WidthFromBmp(program.customBorder));
+        program.magic_length = quint8(patterns.LengthFromBmp(program.customBorder));
+    } else {
+        program.BorderWidth = quint8(patterns.Width(PatternKind(program), PatternIndex(program)));
+        program.magic_length = quint8(patterns.Length(PatternKind(program), PatternIndex(program)));
+    }
     return true;
 }

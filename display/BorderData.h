@@ -47,7 +47,7 @@ public:
     // Keeps a pattern border within `maxWidth` (NqzProgram::GetMaxBorderWidth):
     // when the program's border is wider, every pattern wider than the
     // maximum falls back to pattern 0 (a custom picture is emptied) and
-    // `BorderWidth` becomes the width of the pattern now chosen. True when
-    // anything changed.
+    // `BorderWidth` and `magic_length` become the width and length of the
+    // pattern now chosen. True when anything changed.
     static bool FitToWidth(NqzProgram& program, BorderPatternSource& patterns, int maxWidth);
 };

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "BorderData.h"
 #include "DispBuffer.h"
+#include "FakePatterns.h"
 #include "NBdrThread.h"
 #include "NMagicBdrThread.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "PreviewBlockReader.h"
 
 #include <QPoint>
 
@@ -218,4 +223,57 @@ TEST(PatternBorder, tooLittleDataDrawsNothing)
     EXPECT_FALSE(player.Drawable());
     player.Pass();
     EXPECT_EQ(rows(screen)[0], "................");
+}
+
+// A screen shrunk below what a long pattern needs falls back to pattern 0;
+// the program header must then carry pattern 0's length, or the player reads
+// the border data with the long pattern's row stride and draws nothing.
+TEST(PatternBorder, aShrunkScreenPlaysPatternZeroWithItsOwnLength)
+{
+    FakePatterns source;
+    source.patterns[{0, 0}] = {1, 8, QByteArray::fromHex("f0")};
+    source.patterns[{0, 2}] = {3, 32, QByteArray(3 * 4, '\xff')};
+    source.patterns[{1, 0}] = {1, 8, QByteArray::fromHex("f00f")};
+    source.patterns[{1, 3}] = {4, 32, QByteArray(2 * 4 * 4, '\xff')};
+    const struct
+    {
+        quint8 mode;
+        const char* frame;
+    } cases[] = {
+        {0, "YYYY....YYYY...Y" "YYY....YY" "YYY....YYYY...Y" "YYY....Y"},
+        {1, "RRRRGGGGRRRRGGGR" "RRRGGGGRR" "RRRGGGGRRRRGGGR" "RRRGGGGR"},
+    };
+    for (const auto& c : cases) {
+        NqzFile screen;
+        screen.color = true;
+        screen.width = 16;
+        screen.height = 32;
+        NqzProgram& program = *screen.AddProgram();
+        program.BorderMode = BorderParams::PatternBorder;
+        program.magic_mode = c.mode;
+        program.magic_purity_id = 2;
+        program.magic_purity_color = 3;
+        program.magic_motley_id = 3;
+        program.magic_effect = 3; // painted once, no movement
+        program.BorderWidth = c.mode == 0 ? 3 : 4;
+        program.magic_length = 32;
+
+        screen.height = 10; // the longest border now allowed is 1 wide
+        ASSERT_TRUE(BorderData::FitToWidth(program, source, program.GetMaxBorderWidth()));
+        program.borderData = BorderData::Build(program, source);
+        PreviewParams params;
+        params.dualColor = true;
+        params.width = screen.width;
+        params.height = screen.height;
+        program.WriteBlock(params.programBlock, 0);
+
+        const BorderParams border = PreviewBlockReader::ReadBorderParams(params);
+        EXPECT_EQ(border.borderWidth, 1) << int(c.mode);
+        EXPECT_EQ(border.patternLength, 8) << int(c.mode);
+        DispBuffer shown(params.width, params.height, true);
+        NMagicBdrThread player(shown, border);
+        EXPECT_TRUE(player.Drawable()) << int(c.mode);
+        player.Pass();
+        EXPECT_EQ(frame(shown), c.frame) << int(c.mode);
+    }
 }
