@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,6 +209,23 @@ void TSysSettingForm::pwSettingClick()
 }
 
 void TSysSettingForm::Button1Click()
+{
+    close();
+}
+
+// A key press that no control took reaches the form. Keys without a
+// character (Shift, arrows, function keys) go their ordinary way.
+void TSysSettingForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->text().isEmpty()) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    FormKeyPress();
+}
+
+// Every closing stores the values, so a key press closes like Esc does.
+void TSysSettingForm::FormKeyPress()
 {
     close();
 }

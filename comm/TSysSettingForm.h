@@ -51,12 +51,14 @@ public slots:
     void FormShow();
     void pwSettingClick();
     void Button1Click();
+    void FormKeyPress();
 
 public:
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillColourList(QComboBox* box);

@@ -64,6 +64,37 @@ TEST_F(SysSettingForm, showingLoadsTheSettingsAndClosingWritesThemBack)
     EXPECT_TRUE(settings.UsePassword);
 }
 
+TEST_F(SysSettingForm, aKeyPressThatReachesTheFormClosesItAndStoresTheValues)
+{
+    const struct
+    {
+        Qt::Key key;
+        char text;
+    } cases[] = {{Qt::Key_A, 'a'}, {Qt::Key_Space, ' '}, {Qt::Key_Return, '\r'}, {Qt::Key_5, '5'}};
+    TSysSettingForm form(nullptr, settings, language);
+    for (const auto& c : cases) {
+        settings.TextScanRange = 40;
+        form.show();
+        form.tsRange->setValue(77);
+        QTest::keyClick(&form, c.key);
+        EXPECT_FALSE(form.isVisible()) << c.text;
+        EXPECT_EQ(settings.TextScanRange, 77) << c.text;
+    }
+}
+
+TEST_F(SysSettingForm, keysTheControlsTakeOrThatCarryNoCharacterLeaveItOpen)
+{
+    settings.TextScanRange = 40;
+    TSysSettingForm form(nullptr, settings, language);
+    form.show();
+    QTest::keyClick(form.tsRange, Qt::Key_Right);
+    QTest::keyClick(&form, Qt::Key_Shift);
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.tsRange->value(), 41);
+    form.close();
+}
+
 TEST_F(SysSettingForm, aColourThatIsNeitherBlackNorWhiteIsKept)
 {
     settings.PicFilterColor = 0x123456;
