@@ -37,7 +37,7 @@ void NDispThread::Run()
 {
     StartPlayers();
     PreviewThread::Run();
-    StopPlayers();
+    m_playersEnded = StopPlayers();
 }
 
 void NDispThread::StartPlayers()
@@ -62,20 +62,24 @@ void NDispThread::StartPlayers()
     }
 }
 
-void NDispThread::StopPlayers()
+bool NDispThread::StopPlayers()
 {
     if (m_borderPlayer)
         m_borderPlayer->Stop();
     for (const auto& player : m_regionPlayers)
         player->Stop();
-    const auto join = [](PreviewThread& player) {
-        if (!player.JoinFor(PlayerJoinLimit))
+    bool ended = true;
+    const auto join = [&ended](PreviewThread& player) {
+        if (!player.JoinFor(PlayerJoinLimit)) {
             qCWarning(lcPreview) << "a preview player did not end in time";
+            ended = false;
+        }
     };
     if (m_borderPlayer)
         join(*m_borderPlayer);
     for (const auto& player : m_regionPlayers)
         join(*player);
+    return ended;
 }
 
 int NDispThread::Pass()

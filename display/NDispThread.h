@@ -34,13 +34,17 @@ public:
     const BorderParams& Border() const { return m_border; }
     int RegionPlayerCount() const;
     bool HasBorderPlayer() const { return m_borderPlayer != nullptr; }
+    // After the thread has been joined: whether every player it started had
+    // ended when it stopped them, so that freeing it cannot block.
+    bool PlayersEnded() const { return m_playersEnded; }
 
 protected:
     void Run() override;
 
 private:
     void StartPlayers();
-    void StopPlayers();
+    // True when every player ended within its limit.
+    bool StopPlayers();
 
     DispBuffer& m_screen;
     PreviewParams m_params;
@@ -48,6 +52,7 @@ private:
     FrameReady m_frameReady;
     BorderParams m_border;
     std::uint64_t m_shown = ~std::uint64_t(0);
+    bool m_playersEnded = true;
     std::unique_ptr<PreviewThread> m_borderPlayer;
     std::vector<std::unique_ptr<PreviewThread>> m_regionPlayers;
 };

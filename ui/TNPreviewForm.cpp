@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QShowEvent>
 
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // The paint box: shows the screen planes as LED dots, converted under the
@@ -33,7 +36,36 @@ private:
 
 constexpr int Margin = 5;
 
+std::atomic<int> stillEnding{0};
+
+// A preview whose threads did not end in time. Freeing it joins them, so it
+// is freed on a thread of its own, never on the interface thread; it owns
+// the screen planes its threads still draw on until then.
+void LetEnd(std::unique_ptr<DispBuffer> buffer, std::unique_ptr<NDispThread> display)
+{
+    ++stillEnding;
+    std::thread([buffer = std::move(buffer), display = std::move(display)]() mutable {
+        display.reset();
+        buffer.reset();
+        qCInfo(lcPreview) << "a late preview thread has ended";
+        --stillEnding;
+    }).detach();
+}
+
 } // namespace
+
+// The display thread's way to the form, cut when the form lets a late
+// thread end on its own so that thread never reaches a closed form.
+struct TNPreviewForm::FrameSink
+{
+    std::mutex lock;
+    TNPreviewForm* form = nullptr;
+};
+
+int TNPreviewForm::StillEnding()
+{
+    return stillEnding;
+}
 
 TNPreviewForm::TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewClock clock)
     : QDialog(owner)
@@ -71,7 +103,13 @@ void TNPreviewForm::Start(const PreviewParams& params)
     Panel->setGeometry(0, 0, bitmap.width() + 2 * Margin, bitmap.height() + 2 * Margin);
     setFixedSize(Panel->size());
     m_buffer = std::make_unique<DispBuffer>(params.width, params.height, params.dualColor);
-    m_display = std::make_unique<NDispThread>(*m_buffer, m_params, m_clock, [this] { FrameReady(); });
+    m_sink = std::make_shared<FrameSink>();
+    m_sink->form = this;
+    m_display = std::make_unique<NDispThread>(*m_buffer, m_params, m_clock, [sink = m_sink] {
+        std::lock_guard guard(sink->lock);
+        if (sink->form)
+            sink->form->FrameReady();
+    });
     m_display->Start();
 }
 
@@ -106,9 +144,18 @@ void TNPreviewForm::FormClose()
     if (!m_display)
         return;
     m_display->Stop();
-    if (!m_display->JoinFor(StopLimit))
-        qCWarning(lcPreview) << "the preview's display thread did not end in time; waiting for it";
-    m_display.reset();
+    if (m_display->JoinFor(StopLimit) && m_display->PlayersEnded()) {
+        m_display.reset();
+    } else {
+        qCWarning(lcPreview).nospace() << "the preview's threads did not stop within " << StopLimit.count()
+                                       << " ms; they are left to end on their own";
+        {
+            std::lock_guard guard(m_sink->lock);
+            m_sink->form = nullptr;
+        }
+        LetEnd(std::move(m_buffer), std::move(m_display));
+    }
+    m_sink.reset();
     // The screen planes stay for painting; the block is no longer read.
     m_params.programBlock = QByteArray();
 }

@@ -24,6 +24,10 @@ class TNPreviewForm : public QDialog
 public:
     static constexpr std::chrono::milliseconds StopLimit{3000};
 
+    // Previews whose threads had not ended within StopLimit when their form
+    // closed and that are still ending on their own.
+    static int StillEnding();
+
     TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewClock clock = PreviewClock::System());
     ~TNPreviewForm() override;
 
@@ -49,6 +53,8 @@ protected:
     void done(int result) override;
 
 private:
+    struct FrameSink;
+
     void FrameReady();
 
     const NLanguage& m_language;
@@ -56,5 +62,6 @@ private:
     PreviewParams m_params;
     std::unique_ptr<DispBuffer> m_buffer;
     std::unique_ptr<NDispThread> m_display;
+    std::shared_ptr<FrameSink> m_sink;
     std::atomic<bool> m_repaintPending{false};
 };

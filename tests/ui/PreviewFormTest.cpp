@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <thread>
+
 #include "DispBuffer.h"
+#include "LogCapture.h"
 #include "NLanguage.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
@@ -141,4 +145,45 @@ TEST(PreviewForm, isReusedAndEscapeStopsItToo)
     EXPECT_FALSE(form.IsPlaying());
     // Zoom 2: LED (2, 3) is pixel (5, 7).
     EXPECT_EQ(pixelAt(form.DispBox, 5, 7), QColor(255, 0, 0));
+}
+
+// Another thread holds the screen lock, so the preview's threads cannot get
+// past their next pass to see the stop: closing must still return after its
+// limit, say so, and let them end once the lock is free.
+TEST(PreviewForm, threadsThatDoNotStopInTimeAreLeftToEndOnTheirOwn)
+{
+    using namespace std::chrono_literals;
+    PreviewLanguage lang;
+    LogCapture log("velmora.preview");
+    auto form = std::make_unique<TNPreviewForm>(nullptr, *lang.language);
+    form->Start(oneRegion(1));
+    std::mutex& screenLock = form->Buffer()->Lock();
+    std::atomic<bool> held{false}, release{false}, released{false};
+    std::thread holder([&] {
+        std::lock_guard guard(screenLock);
+        held = true;
+        QElapsedTimer limit;
+        limit.start();
+        while (!release && limit.elapsed() < 30000)
+            std::this_thread::sleep_for(5ms);
+        released = true;
+    });
+    while (!held)
+        std::this_thread::sleep_for(1ms);
+
+    form->FormClose();
+    EXPECT_FALSE(released) << "closing waited for the threads without a limit";
+    EXPECT_FALSE(form->IsPlaying());
+    EXPECT_EQ(log.Count(QStringLiteral("did not stop within 3000 ms")), 1);
+    EXPECT_EQ(TNPreviewForm::StillEnding(), 1);
+    // The late threads no longer reach the form.
+    form.reset();
+
+    release = true;
+    holder.join();
+    QElapsedTimer ending;
+    ending.start();
+    while (TNPreviewForm::StillEnding() != 0 && ending.elapsed() < 20000)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_EQ(TNPreviewForm::StillEnding(), 0);
 }

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "PatternPictures.h"
 #include "Vantile.h"
 #include "VantileBinding.h"
@@ -11,29 +12,6 @@ namespace {
 
 const QString LibraryDir = QStringLiteral(VANTILE_LIBRARY_DIR);
 const QString PartialDir = QStringLiteral(VANTILE_PARTIAL_DIR);
-
-// Collects the warnings of the binding's log category while it lives.
-class WarningLog {
-public:
-    WarningLog()
-    {
-        s_warnings.clear();
-        m_previous = qInstallMessageHandler(&Collect);
-    }
-    ~WarningLog() { qInstallMessageHandler(m_previous); }
-
-    static const QStringList& Warnings() { return s_warnings; }
-
-private:
-    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("velmora.vantile"))
-            s_warnings.append(text);
-    }
-
-    static inline QStringList s_warnings;
-    QtMessageHandler m_previous = nullptr;
-};
 
 QByteArray DirectData(int kind, int index)
 {
@@ -72,7 +50,7 @@ QByteArray SamplePicture()
 
 TEST(VantileBinding, GivesTheLibrarysPatternsAsItsOwnFunctionsDo)
 {
-    WarningLog log;
+    LogCapture log("velmora.vantile");
     VantileLibrary library(LibraryDir);
     ASSERT_TRUE(library.Load());
     for (int kind : {0, 1}) {
@@ -91,7 +69,7 @@ TEST(VantileBinding, GivesTheLibrarysPatternsAsItsOwnFunctionsDo)
     }
     EXPECT_FALSE(library.IsMissing());
     EXPECT_TRUE(library.TakeAbsenceNotice().isEmpty());
-    EXPECT_TRUE(log.Warnings().isEmpty());
+    EXPECT_TRUE(log.Messages().isEmpty());
 }
 
 TEST(VantileBinding, PatternsThatDoNotExistAreNotAMissingLibrary)
@@ -124,7 +102,7 @@ TEST(VantileBinding, ReadsACustomPatternPictureThroughTheLibrary)
 
 TEST(VantileBinding, AMissingLibraryIsReportedOnceAndGivesNothing)
 {
-    WarningLog log;
+    LogCapture log("velmora.vantile");
     VantileLibrary library(QStringLiteral("/nonexistent/velmora/vantile"));
     const QByteArray picture = SamplePicture();
     EXPECT_FALSE(library.Load());
@@ -132,7 +110,7 @@ TEST(VantileBinding, AMissingLibraryIsReportedOnceAndGivesNothing)
     ExpectNothingFrom(library, picture);
 
     EXPECT_TRUE(library.IsMissing());
-    EXPECT_EQ(log.Warnings().size(), 1);
+    EXPECT_EQ(log.Messages().size(), 1);
     const QString notice = library.TakeAbsenceNotice();
     EXPECT_TRUE(notice.contains(QLatin1String("Vantile"))) << notice.toStdString();
     EXPECT_TRUE(library.TakeAbsenceNotice().isEmpty());
@@ -140,13 +118,13 @@ TEST(VantileBinding, AMissingLibraryIsReportedOnceAndGivesNothing)
     // Freeing forgets the failed load, not the report already made.
     library.Free();
     EXPECT_EQ(library.Count(0), 0);
-    EXPECT_EQ(log.Warnings().size(), 1);
+    EXPECT_EQ(log.Messages().size(), 1);
     EXPECT_TRUE(library.TakeAbsenceNotice().isEmpty());
 }
 
 TEST(VantileBinding, MissingFunctionsAreNeverCalledAndUntrustworthyAnswersAreDropped)
 {
-    WarningLog log;
+    LogCapture log("velmora.vantile");
     VantileLibrary library(PartialDir);
     const QByteArray picture = SamplePicture();
     ASSERT_TRUE(library.Load());
@@ -167,7 +145,7 @@ TEST(VantileBinding, MissingFunctionsAreNeverCalledAndUntrustworthyAnswersAreDro
         EXPECT_EQ(library.LengthFromBmp(picture), 0);
     }
     EXPECT_TRUE(library.IsMissing());
-    EXPECT_EQ(log.Warnings().size(), 4) << log.Warnings().join('\n').toStdString();
+    EXPECT_EQ(log.Messages().size(), 4) << log.Messages().join('\n').toStdString();
     EXPECT_TRUE(library.TakeAbsenceNotice().contains(QLatin1String("get_vantile_width")));
     EXPECT_TRUE(library.TakeAbsenceNotice().isEmpty());
 }
