@@ -1,10 +1,13 @@
 #include "AppStartup.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <exception>
 
 #include "MessageService.h"
+#include "NLanguage.h"
+#include "NSetting.h"
 #include "SingleInstance.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
@@ -13,9 +16,15 @@
 int AppStartup::Run(const QStringList& arguments, const QString& lockFolder)
 {
     SingleInstance instance(lockFolder);
-    if (!instance.acquire()) {
+    switch (instance.acquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::Running:
         MessageService::instance().show(nullptr, QApplication::applicationName(), SingleInstance::refusalText(),
                                         MessageService::Kind::Information);
+        return 0;
+    case SingleInstance::Outcome::Failed:
+        ShowLockFailure(instance);
         return 0;
     }
     try {
@@ -28,4 +37,15 @@ int AppStartup::Run(const QStringList& arguments, const QString& lockFolder)
         VelmoraApplication::showException(QString());
     }
     return 0;
+}
+
+// No settings are read yet (another copy may be writing them), so the text
+// is in the language the system's locale picks.
+void AppStartup::ShowLockFailure(const SingleInstance& instance)
+{
+    const NLanguage language(NSetting::LanguageForLocale(QLocale::system()));
+    MessageService::instance().show(nullptr, QApplication::applicationName(),
+                                    language.GetParam(QStringLiteral("LockFileNotCreated")) + QLatin1Char('\n')
+                                        + instance.lockPath() + QLatin1Char('\n') + instance.FailureReason(),
+                                    MessageService::Kind::Error);
 }

@@ -1,7 +1,10 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 SingleInstance::SingleInstance(const QString& folder)
     : m_lock(QDir(folder.isEmpty() ? runtimeFolder() : folder).filePath(QStringLiteral("QZ2010.lock")))
@@ -11,9 +14,24 @@ SingleInstance::SingleInstance(const QString& folder)
     m_lock.setStaleLockTime(0);
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Outcome SingleInstance::acquire()
 {
-    return m_lock.isLocked() || m_lock.tryLock(0);
+    if (m_lock.isLocked() || m_lock.tryLock(0))
+        return Outcome::Acquired;
+    return m_lock.error() == QLockFile::LockFailedError ? Outcome::Running : Outcome::Failed;
+}
+
+// The lock file does not say why it could not be created; the folder does.
+QString SingleInstance::FailureReason() const
+{
+    const QFileInfo folder(QFileInfo(m_lock.fileName()).absolutePath());
+    if (!folder.exists())
+        return qt_error_string(ENOENT);
+    if (!folder.isDir())
+        return qt_error_string(ENOTDIR);
+    if (!folder.isWritable())
+        return qt_error_string(EACCES);
+    return m_lock.error() == QLockFile::PermissionError ? qt_error_string(EACCES) : qt_error_string(EIO);
 }
 
 QString SingleInstance::runtimeFolder()

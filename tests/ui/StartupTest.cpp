@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -10,20 +11,21 @@
 #include "TMainForm.h"
 #include "VelmoraApplication.h"
 
+#include <cerrno>
 #include <stdexcept>
 
 TEST(Startup, secondInstanceIsRefusedWithTheFixedTextAndCreatesNoWindow)
 {
     QTemporaryDir runtime;
     SingleInstance first(runtime.path());
-    ASSERT_TRUE(first.acquire());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Acquired);
 
     RecordingMessages messages;
     EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text, "An Application(QZ2010 or QZ2012) is running, please Close It.");
     EXPECT_EQ(MainForm, nullptr);
-    EXPECT_TRUE(first.acquire()) << "the first instance keeps its lock";
+    EXPECT_EQ(first.acquire(), SingleInstance::Outcome::Acquired) << "the first instance keeps its lock";
 }
 
 TEST(Startup, startingAgainAfterTheFirstInstanceEndedSucceeds)
@@ -31,13 +33,44 @@ TEST(Startup, startingAgainAfterTheFirstInstanceEndedSucceeds)
     QTemporaryDir runtime;
     {
         SingleInstance first(runtime.path());
-        ASSERT_TRUE(first.acquire());
+        ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Acquired);
         SingleInstance second(runtime.path());
-        EXPECT_FALSE(second.acquire());
+        EXPECT_EQ(second.acquire(), SingleInstance::Outcome::Running);
     }
     SingleInstance later(runtime.path());
-    EXPECT_TRUE(later.acquire());
+    EXPECT_EQ(later.acquire(), SingleInstance::Outcome::Acquired);
     EXPECT_TRUE(later.lockPath().endsWith("/QZ2010.lock"));
+}
+
+// Folders no lock file can be made in, whoever runs the test.
+TEST(Startup, aLockFileThatCannotBeCreatedIsNotReportedAsARunningCopy)
+{
+    QTemporaryDir runtime;
+    QFile plain(runtime.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct
+    {
+        QString folder;
+        QString reason;
+    } cases[] = {
+        {runtime.filePath("missing/folder"), qt_error_string(ENOENT)},
+        {runtime.filePath("plain"), qt_error_string(ENOTDIR)},
+    };
+    for (const auto& c : cases) {
+        SingleInstance lock(c.folder);
+        EXPECT_EQ(lock.acquire(), SingleInstance::Outcome::Failed) << c.folder.toStdString();
+
+        RecordingMessages messages;
+        EXPECT_EQ(AppStartup::Run({}, c.folder), 0);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        const QString text = messages.boxes[0].text;
+        EXPECT_NE(text, SingleInstance::refusalText());
+        EXPECT_TRUE(text.contains(c.folder + "/QZ2010.lock")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.reason)) << text.toStdString();
+        EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
+        EXPECT_EQ(MainForm, nullptr);
+    }
 }
 
 TEST(Startup, anExceptionFromAnEventHandlerIsShownAndTheLoopGoesOn)
