@@ -157,8 +157,13 @@ QByteArray RegionData::TemperatureHeader(const NqzRegion& region)
     return padded(header);
 }
 
-std::optional<QByteArray> RegionData::Build(NDispData& renderer, const NqzRegion& region, bool dualColor)
+std::optional<QByteArray> RegionData::Build(NDispData& renderer, const NqzRegion& region, bool dualColor,
+                                            QStringList* unreadable)
 {
+    const auto note = [&renderer, unreadable] {
+        if (unreadable && !renderer.LastError().isEmpty())
+            unreadable->append(renderer.LastError());
+    };
     switch (region.Type) {
     case NqzRegion::KindText:
         renderer.RenderText(region, dualColor);
@@ -167,6 +172,7 @@ std::optional<QByteArray> RegionData::Build(NDispData& renderer, const NqzRegion
         QByteArray data;
         for (int i = 0; i < region.GetItemCount(); ++i) {
             const int pages = renderer.RenderHypertextItem(region, i, dualColor);
+            note();
             data += HypertextItemHeader(*region.GetItem(i), pages);
             if (pages > 0)
                 data += renderer.OutputStream();

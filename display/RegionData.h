@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,8 +22,10 @@ public:
     // header and pages; time: the header only; clock, countdown,
     // temperature: header and background page). Nothing for a kind that has
     // no region data. A text region's pages stay in the renderer's output
-    // stream for the region's control.
-    static std::optional<QByteArray> Build(NDispData& renderer, const NqzRegion& region, bool dualColor);
+    // stream for the region's control. What the renderer could not read
+    // (pictures, documents) is added to `unreadable` when given.
+    static std::optional<QByteArray> Build(NDispData& renderer, const NqzRegion& region, bool dualColor,
+                                           QStringList* unreadable = nullptr);
 
     // The headers, each exactly HeaderSize bytes.
     static QByteArray HypertextItemHeader(const NQZITEM& item, int pageCount);

@@ -1,5 +1,6 @@
 #include "NRegion.h"
 
+#include "EditorLog.h"
 #include "NBusyGuard.h"
 #include "NDispData.h"
 #include "NControl.h"
@@ -316,7 +317,9 @@ bool NRegion::Contains(qint64 px, qint64 py) const
 void NRegion::BuildSendData()
 {
     NDispData& renderer = ControlOf(m_owner).Host().Renderer();
-    const std::optional<QByteArray> data = RegionData::Build(renderer, *m_doc, IsDualColor());
+    QStringList unreadable;
+    const std::optional<QByteArray> data = RegionData::Build(renderer, *m_doc, IsDualColor(), &unreadable);
+    ReportUnreadable(unreadable);
     if (!data)
         return;
     m_doc->regionData = *data;
@@ -335,5 +338,20 @@ void NRegion::Render()
     }
     NDispData& renderer = ControlOf(m_owner).Host().Renderer();
     renderer.RenderRegion(*m_doc, IsDualColor());
+    if (!renderer.LastError().isEmpty())
+        ReportUnreadable({renderer.LastError()});
     m_control->LoadPages(renderer.OutputStream());
+}
+
+// A picture or document that cannot be read renders as nothing; the user is
+// told why in a tip, which does not stop the editing.
+void NRegion::ReportUnreadable(const QStringList& what)
+{
+    if (what.isEmpty())
+        return;
+    for (const QString& line : what)
+        qCWarning(lcEditor).noquote() << line;
+    NEditorHost& host = ControlOf(m_owner).Host();
+    host.ShowTip(host.Language().GetParam(QStringLiteral("FileNotReadable")) + QLatin1Char('\n')
+                 + what.join(QLatin1Char('\n')));
 }

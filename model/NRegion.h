@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -72,6 +73,7 @@ public:
     QTreeWidgetItem* Node() const { return m_node.get(); }
 
 private:
+    void ReportUnreadable(const QStringList& what);
     void CreateNode(const QString& name);
     void SetDefaultAttributes();
     void PlaceControl();

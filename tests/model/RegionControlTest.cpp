@@ -6,6 +6,7 @@
 #include "TG_NWindow.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
@@ -229,4 +230,36 @@ TEST_F(RegionControl, aHypertextRegionWithoutItemsKeepsWhatItShows)
     region->Document().AddItem(host.folder.filePath("missing.png"), 1);
     region->Render();
     EXPECT_EQ(region->Control()->PageCount(), 0);
+}
+
+TEST_F(RegionControl, anUnreadablePictureOrDocumentIsReportedInATip)
+{
+    const struct
+    {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"broken.png", "Picture \""},
+        {"broken.hf", "Document \""},
+    };
+    for (const auto& c : cases) {
+        NRegion* region = Region(0, 16, 8);
+        const QString path = host.folder.filePath(c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not what the name says");
+        file.close();
+        region->Document().AddItem(path, 1);
+        host.tips.clear();
+
+        region->Render();
+        ASSERT_EQ(host.tips.size(), 1) << c.name;
+        EXPECT_TRUE(host.tips[0].startsWith(EditorTestHost::TextOf("FileNotReadable") + "\n")) << c.name;
+        EXPECT_TRUE(host.tips[0].contains(QString(c.says) + path)) << host.tips[0].toStdString();
+        EXPECT_EQ(region->Control()->PageCount(), 0);
+
+        region->BuildSendData();
+        ASSERT_EQ(host.tips.size(), 2) << c.name;
+        EXPECT_TRUE(host.tips[1].contains(path)) << host.tips[1].toStdString();
+    }
 }
