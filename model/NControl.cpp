@@ -13,7 +13,6 @@
 #include "TG_NWindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -46,6 +45,9 @@ NControl::~NControl()
     NBusyGuard busy(m_host);
     for (std::unique_ptr<NFile>& file : m_files) {
         m_host.Settings().AddFile(file->ProjectPath());
+        // The program ends either way; the user learns which edits are lost.
+        if (const FileResult saved = file->Save(); !saved)
+            m_host.ShowError(Text(QStringLiteral("ScreenNotSavedOnExit")) + QLatin1Char('\n') + saved.message());
         file.reset();
     }
     m_files.clear();
@@ -126,11 +128,7 @@ void NControl::NewScreen()
         m_files.push_back(std::move(file));
         return;
     }
-    // A cancelled new screen leaves nothing behind: the destructor writes the
-    // project file, which is then removed again.
-    const QString path = file->ProjectPath();
-    file.reset();
-    QFile::remove(path);
+    // A cancelled new screen was never written, so it leaves nothing behind.
 }
 
 void NControl::OpenFile(const QString& path)
@@ -191,12 +189,16 @@ void NControl::CloseFile(int index)
 {
     if (index < 0 || index >= GetFileCount())
         return;
+    // A screen that cannot be written stays open, so that its edits can
+    // still be saved somewhere else.
+    if (const FileResult saved = m_files[index]->Save(); !saved) {
+        m_host.ShowError(Text(QStringLiteral("ScreenNotSaved")) + QLatin1Char('\n') + saved.message());
+        return;
+    }
     NBusyGuard busy(m_host);
     const int previousCurrent = m_current;
     std::unique_ptr<NFile> closing = std::move(m_files[index]);
     m_files.erase(m_files.begin() + index);
-    if (const FileResult saved = closing->Save(); !saved)
-        m_host.ShowTip(saved.message());
     closing.reset();
 
     if (m_files.empty()) {

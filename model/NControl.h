@@ -43,7 +43,9 @@ public:
 
     // `tree` is the main window's project tree; it must outlive this object.
     NControl(QTreeWidget* tree, NEditorHost& host);
-    // Writes every open project file and records its path in the settings.
+    // Writes every open project file and records its path in the settings;
+    // a file that cannot be written is named to the user (the program ends
+    // anyway).
     ~NControl();
 
     NControl(const NControl&) = delete;
@@ -53,6 +55,8 @@ public:
     // Opens the project file at `path`; a missing file is ignored and a file
     // that is already open is brought forward instead of opened twice.
     void OpenFile(const QString& path);
+    // Saves the screen, then closes it. A screen that cannot be saved stays
+    // open and the user is told why.
     void CloseFile(int index);
 
     NFile* GetCurrentFile() const;

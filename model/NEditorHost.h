@@ -27,6 +27,9 @@ public:
     // A pop-up tip with `text`, 20 pixels below the mouse pointer, shown for 2
     // to 4 seconds. Model code reports refusals ("PleaseSelectAFile"...) here.
     virtual void ShowTip(const QString& text) = 0;
+    // A message box the user must acknowledge, for a failure that loses work
+    // unless the user acts (a screen that could not be saved).
+    virtual void ShowError(const QString& text) = 0;
 
     // Hosts one parameter panel in the bottom area and then runs the
     // language-refresh routine; the panel already hosted does nothing; null

@@ -40,8 +40,6 @@ NFile::NFile(NControl& owner, std::unique_ptr<NqzFile> document) : m_owner(owner
 
 NFile::~NFile()
 {
-    if (const FileResult saved = Save(); !saved)
-        qCWarning(lcEditor) << "project not written:" << saved.message();
     NBusyGuard busy(m_owner.Host());
     m_owner.ForgetInPanels(*this);
     if (m_window)

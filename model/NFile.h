@@ -28,7 +28,8 @@ public:
     // An opened screen with its view and programs; it becomes the current
     // screen once the owner appends it.
     NFile(NControl& owner, std::unique_ptr<NqzFile> document);
-    // Writes the project file, then releases programs, window and node.
+    // Releases programs, window and node. It does not save: the owner
+    // saves first, so that a failure can reach the user.
     ~NFile();
 
     NFile(const NFile&) = delete;

@@ -162,6 +162,11 @@ void TMainForm::ShowTip(const QString& text)
     msg->popUp(text, QCursor::pos() + QPoint(0, 20));
 }
 
+void TMainForm::ShowError(const QString& text)
+{
+    MessageService::instance().show(this, windowTitle(), text, MessageService::Kind::Error);
+}
+
 void TMainForm::SetParamFrame(QWidget* frame)
 {
     if (frame == m_hostedPanel)

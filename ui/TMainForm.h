@@ -55,6 +55,7 @@ public:
 
     // --- services for the editor objects ---
     void ShowTip(const QString& text) override;
+    void ShowError(const QString& text) override;
     void SetParamFrame(QWidget* frame) override;
     void SetLanguageRefresh(std::function<void()> refresh) override;
     bool Busy() const override { return m_busy; }

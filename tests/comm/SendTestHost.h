@@ -28,6 +28,7 @@ public:
     ~SendTestHost() override;
 
     void ShowTip(const QString& text) override { tips.append(text); }
+    void ShowError(const QString& text) override { errors.append(text); }
     void SetParamFrame(QWidget*) override {}
     void SetLanguageRefresh(std::function<void()>) override {}
     bool Busy() const override { return busy; }
@@ -52,5 +53,6 @@ public:
     QTreeWidget tree;
     std::unique_ptr<NControl> control;
     QStringList tips;
+    QStringList errors;
     bool busy = false;
 };

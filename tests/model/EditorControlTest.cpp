@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "FileSizeLimit.h"
 #include "NPanel.h"
 #include "NSetting.h"
 #include "TG_NWindow.h"
@@ -374,6 +375,39 @@ TEST_F(EditorControl, leavingWritesEveryProjectAndRemembersItInListOrder)
     EXPECT_EQ(host.Settings().IndexOf(1), paths[1]);
     EXPECT_EQ(tree.topLevelItemCount(), 0);
     EXPECT_TRUE(host.area.subWindowList().isEmpty());
+}
+
+// A full disk stands in for every reason a save fails; it stops root too.
+TEST_F(EditorControl, aScreenThatCannotBeSavedStaysOpenOnCloseAndIsNamedAtExit)
+{
+    NFile* file = NewScreen();
+    ASSERT_TRUE(file->Save().ok());
+    const QString path = file->ProjectPath();
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray saved = before.readAll();
+    before.close();
+    file->Document().width = 64;
+    {
+        const FileSizeLimit full(64);
+        control->CloseFile(0);
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith(Tip("ScreenNotSaved") + "\n")) << host.errors[0].toStdString();
+        EXPECT_TRUE(host.errors[0].contains(path)) << host.errors[0].toStdString();
+        EXPECT_EQ(control->GetFileCount(), 1) << "the screen stays open to be saved elsewhere";
+        EXPECT_EQ(host.area.subWindowList().size(), 1);
+        ExpectTreeMatchesModel(*control, tree);
+
+        control.reset();
+        ASSERT_EQ(host.errors.size(), 2);
+        EXPECT_TRUE(host.errors[1].startsWith(Tip("ScreenNotSavedOnExit") + "\n")) << host.errors[1].toStdString();
+        EXPECT_TRUE(host.errors[1].contains(path)) << host.errors[1].toStdString();
+        EXPECT_EQ(tree.topLevelItemCount(), 0) << "the program still ends";
+    }
+    EXPECT_TRUE(host.tips.isEmpty());
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), saved) << "the old file stays whole";
 }
 
 TEST_F(EditorControl, selectingHostsTheMatchingPanelAndProgramArea)

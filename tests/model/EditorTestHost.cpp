@@ -12,7 +12,7 @@ const char* const Keys[] = {
     "PleaseSelectAFile", "PleaseSelectAProgram", "NumberOfProgramHasReachedItsMaximum",
     "NumberOfRegionHasReachedItsMaximum", "OnlyAllowContainsATimeRegion", "OnlyAllowContainsAClockRegion",
     "OnlyAllowContainsATempRegion", "ContainOverlappingRegions", "screen", "program", "text", "hypertext", "time",
-    "Clock", "Count", "Temp", "Page"};
+    "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSaved", "ScreenNotSavedOnExit"};
 
 } // namespace
 

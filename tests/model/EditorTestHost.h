@@ -39,6 +39,7 @@ public:
     EditorTestHost();
 
     void ShowTip(const QString& text) override { tips.append(text); }
+    void ShowError(const QString& text) override { errors.append(text); }
     void SetParamFrame(QWidget* frame) override;
     void SetLanguageRefresh(std::function<void()> refresh) override { languageRefresh = std::move(refresh); }
     bool Busy() const override { return busy; }
@@ -64,6 +65,8 @@ public:
     TablePatterns patterns;
 
     QStringList tips;
+
+    QStringList errors;
     QWidget* hostedFrame = nullptr;
     int refreshRuns = 0;
     std::function<void()> languageRefresh;

@@ -50,6 +50,7 @@ public:
     }
 
     void ShowTip(const QString& text) override { tips.append(text); }
+    void ShowError(const QString& text) override { errors.append(text); }
     void SetParamFrame(QWidget* frame) override
     {
         if (frame == hosted)
@@ -105,6 +106,7 @@ public:
     std::function<void()> refresh;
     std::function<void(NFile&)> editScreen;
     QStringList tips;
+    QStringList errors;
     bool busy = false;
 };
 
