@@ -31,6 +31,14 @@ QString NLanguage::FileName(int type)
     return QString::fromLatin1(kFileNames[type]);
 }
 
+QString NLanguage::LocaleName(int type)
+{
+    static const char* const names[LanguageCount] = {"zh_CN", "zh_TW", "en", "ja", "ru", "tr", "fa", "es", "pl"};
+    if (type < 0 || type >= LanguageCount)
+        return {};
+    return QString::fromLatin1(names[type]);
+}
+
 QString NLanguage::RelativePath(int type)
 {
     const QString name = FileName(type);

@@ -64,6 +64,9 @@ public:
 
     // "English.dll" and so on; empty outside 0 to 8.
     static QString FileName(int type);
+    // The locale of the language's texts ("zh_CN", "en"...), whose code page
+    // goes with them; empty outside 0 to 8.
+    static QString LocaleName(int type);
     // "language/English.dll", relative to the program folder; empty outside 0 to 8.
     static QString RelativePath(int type);
 

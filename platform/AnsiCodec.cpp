@@ -3,15 +3,17 @@
 #include <QLocale>
 #include <QVector>
 
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
 
 namespace {
 
 // Runs iconv over the whole input; on an unconvertible or broken sequence it
-// writes `replacement` and steps over `badStep` input bytes.
+// writes `replacement`, steps over `badStep` input bytes and counts it in
+// `replaced` when given.
 QByteArray convert(const char* to, const char* from, const QByteArray& in, const QByteArray& replacement,
-                   size_t badStep)
+                   size_t badStep, int* replaced = nullptr)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
@@ -29,6 +31,8 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
         if (rc != size_t(-1) || errno == E2BIG)
             continue;
         out.append(replacement);
+        if (replaced)
+            ++*replaced;
         const size_t step = qMin(badStep, inLeft);
         inPtr += step;
         inLeft -= step;
@@ -37,18 +41,35 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
     return out;
 }
 
+std::atomic<int> interfaceCodePage{0};
+
 } // namespace
 
 AnsiCodec::AnsiCodec(int codePage) : m_codePage(codePage) {}
 
-const AnsiCodec& AnsiCodec::system()
+AnsiCodec AnsiCodec::system()
 {
-    static const AnsiCodec codec([] {
+    static const int fromEnvironment = [] {
         bool ok = false;
-        const int fromEnv = qEnvironmentVariableIntValue("VELMORA_CODEPAGE", &ok);
-        return ok && fromEnv > 0 ? fromEnv : codePageForLocale(QLocale::system().name());
-    }());
-    return codec;
+        const int value = qEnvironmentVariableIntValue("VELMORA_CODEPAGE", &ok);
+        return ok && value > 0 ? value : 0;
+    }();
+    static const QLocale locale = QLocale::system();
+    return AnsiCodec(chooseCodePage(fromEnvironment, locale, interfaceCodePage.load()));
+}
+
+void AnsiCodec::setInterfaceCodePage(int codePage)
+{
+    interfaceCodePage.store(codePage);
+}
+
+int AnsiCodec::chooseCodePage(int fromEnvironment, const QLocale& locale, int interfaceCodePage)
+{
+    if (fromEnvironment > 0)
+        return fromEnvironment;
+    if (locale.language() != QLocale::C)
+        return codePageForLocale(locale.name());
+    return interfaceCodePage > 0 ? interfaceCodePage : 1252;
 }
 
 int AnsiCodec::codePageForLocale(const QString& localeName)
@@ -83,11 +104,23 @@ QByteArray AnsiCodec::iconvName() const
 
 QByteArray AnsiCodec::encode(const QString& text) const
 {
+    return encodeCounting(text, nullptr);
+}
+
+bool AnsiCodec::canEncode(const QString& text) const
+{
+    int replaced = 0;
+    encodeCounting(text, &replaced);
+    return replaced == 0;
+}
+
+QByteArray AnsiCodec::encodeCounting(const QString& text, int* replaced) const
+{
     if (text.isEmpty())
         return {};
     const QVector<uint> ucs4 = text.toUcs4();
     const QByteArray in(reinterpret_cast<const char*>(ucs4.constData()), ucs4.size() * 4);
-    return convert(iconvName().constData(), "UTF-32LE", in, "?", 4);
+    return convert(iconvName().constData(), "UTF-32LE", in, "?", 4, replaced);
 }
 
 QString AnsiCodec::decode(const QByteArray& bytes) const

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QLocale;
+
 // The PC's "ANSI" code page, as Windows would pick it from the system locale.
 // Text that goes to a controller is 8-bit text in this code page; characters
 // the code page lacks become "?".
@@ -11,9 +13,18 @@ class AnsiCodec
 public:
     explicit AnsiCodec(int codePage);
 
-    // The codec of this machine: $VELMORA_CODEPAGE when set, else the code
-    // page Windows uses for the system locale.
-    static const AnsiCodec& system();
+    // The codec of this machine, by chooseCodePage from $VELMORA_CODEPAGE,
+    // the system locale and the interface language's code page.
+    static AnsiCodec system();
+    // The code page of the interface language, for a system locale that
+    // names no language. Safe from any thread.
+    static void setInterfaceCodePage(int codePage);
+    // $VELMORA_CODEPAGE (`fromEnvironment`, 0 when unset) wins; else the code
+    // page Windows uses for `locale`, when it names a language; a locale
+    // without one (C or POSIX, as on many servers and containers) takes the
+    // interface language's code page (`interfaceCodePage`, 0 when unknown),
+    // and 1252 when that is unknown too.
+    static int chooseCodePage(int fromEnvironment, const QLocale& locale, int interfaceCodePage);
     // Windows' choice of ANSI code page for a locale name such as "zh_CN".
     static int codePageForLocale(const QString& localeName);
 
@@ -21,6 +32,9 @@ public:
     bool isDoubleByte() const;
 
     QByteArray encode(const QString& text) const;
+    // False when `text` holds characters this code page lacks, which
+    // encode() writes as "?".
+    bool canEncode(const QString& text) const;
     QString decode(const QByteArray& bytes) const;
 
     // The longest prefix of `bytes` of at most `maxBytes` that does not cut a
@@ -29,6 +43,7 @@ public:
 
 private:
     bool isLeadByte(unsigned char b) const;
+    QByteArray encodeCounting(const QString& text, int* replaced) const;
     QByteArray iconvName() const;
 
     int m_codePage;

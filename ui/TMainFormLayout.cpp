@@ -15,8 +15,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "AnsiCodec.h"
 #include "NControl.h"
 #include "NLanguage.h"
+#include "NSetting.h"
 #include "StatusPanel.h"
 #include "TipBox.h"
 #include "TreeNodeDelegate.h"
@@ -346,6 +348,9 @@ QPixmap TMainForm::StatusImage(int index)
 
 void TMainForm::ReplaceLanguage()
 {
+    // On a system whose locale names no language, text is stored in the
+    // code page of the language the user reads.
+    AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     auto set = [this](QAction* a, const char* key) { a->setText(Text(QLatin1String(key))); };
     fMenu->setTitle(Text(QStringLiteral("mFile")));
     sMenu->setTitle(Text(QStringLiteral("mSetting")));

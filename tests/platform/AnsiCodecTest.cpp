@@ -2,6 +2,8 @@
 
 #include "AnsiCodec.h"
 
+#include <QLocale>
+
 TEST(AnsiCodec, picksTheCodePageWindowsPicksForTheLocale)
 {
     const struct { const char* locale; int codePage; } cases[] = {
@@ -11,6 +13,43 @@ TEST(AnsiCodec, picksTheCodePageWindowsPicksForTheLocale)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AnsiCodec::codePageForLocale(c.locale), c.codePage) << c.locale;
+}
+
+TEST(AnsiCodec, aLocaleWithoutALanguageTakesTheInterfaceLanguagesCodePage)
+{
+    const struct
+    {
+        int fromEnvironment;
+        const char* locale;
+        int interfaceCodePage;
+        int chosen;
+    } cases[] = {
+        {0, "C", 936, 936},       // C.UTF-8: the interface language decides
+        {0, "POSIX", 950, 950},
+        {0, "C", 0, 1252},        // nothing known yet
+        {0, "zh_CN", 1252, 936},  // a locale with a language decides
+        {0, "en_US", 936, 1252},
+        {1251, "C", 936, 1251},   // the environment wins over both
+        {932, "zh_CN", 936, 932},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiCodec::chooseCodePage(c.fromEnvironment, QLocale(QLatin1String(c.locale)), c.interfaceCodePage),
+                  c.chosen)
+            << c.locale << " " << c.interfaceCodePage;
+}
+
+TEST(AnsiCodec, saysWhetherATextFitsTheCodePage)
+{
+    const struct
+    {
+        int codePage;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {1252, "café", true}, {1252, "LED屏", false}, {936, "LED屏", true}, {936, "😀", false}, {1252, "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiCodec(c.codePage).canEncode(QString::fromUtf8(c.text)), c.fits) << c.codePage << " " << c.text;
 }
 
 TEST(AnsiCodec, encodesAndDecodesDoubleByteText)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "AnsiCodec.h"
 #include "AppFixture.h"
 #include "NControl.h"
 #include "NFile.h"
@@ -346,6 +348,20 @@ TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
     EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
     EXPECT_EQ(m->fMenu->title(), QString::fromUtf8("文件"));
     EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(MainWindow, underALocaleWithoutALanguageTextTakesTheInterfaceLanguagesCodePage)
+{
+    if (QLocale::system().language() != QLocale::C || qEnvironmentVariableIsSet("VELMORA_CODEPAGE"))
+        GTEST_SKIP() << "the locale or the environment chooses the code page here";
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    EXPECT_EQ(AnsiCodec::system().codePage(), 1252) << "English";
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[0]);
+    ASSERT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+    EXPECT_EQ(AnsiCodec::system().codePage(), 936);
+    EXPECT_EQ(AnsiCodec::system().encode(QString::fromUtf8("屏")), QByteArray("\xC6\xC1"));
 }
 
 TEST_F(MainWindow, passwordGuardsNewScreenAndScreenSettings)
