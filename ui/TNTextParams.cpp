@@ -346,6 +346,7 @@ void TNTextParams::LoadRegion(NRegion& region)
     m_renderDelay.stop();
     m_region = &region;
     m_doc = &region.Document();
+    m_lossReported = false;
     // A text region is always centred vertically once it has been shown.
     m_doc->VAlign = 2;
 
@@ -435,9 +436,28 @@ bool TNTextParams::MakeSingleLine(bool ask)
     return true;
 }
 
+// The plain text is what the controller receives, so it is rewritten
+// together with the content, never left behind it.
 void TNTextParams::SaveContent()
 {
+    const AnsiCodec codec = AnsiCodec::system();
+    const QString text = RichTextPlainText::toText(*rve->document());
     m_doc->content = RichTextFormat::write(*rve->document());
+    m_doc->plainText = codec.encode(text);
+    ReportLostCharacters(codec, text);
+}
+
+// Said once, when the text starts to hold characters the code page lacks,
+// not again on every key while it still does.
+void TNTextParams::ReportLostCharacters(const AnsiCodec& codec, const QString& text)
+{
+    const bool lost = !codec.canEncode(text);
+    if (lost && !m_lossReported) {
+        const QString message = Text(QStringLiteral("TextNotInCodePage")).arg(codec.codePage());
+        qCWarning(lcUi).noquote() << message;
+        m_host.ShowTip(message);
+    }
+    m_lossReported = lost;
 }
 
 void TNTextParams::DispEffectsChange()
@@ -454,7 +474,6 @@ void TNTextParams::DispEffectsChange()
         }
         SetAcceptsLineBreaks(false);
         m_loading = false;
-        // Only the content: the plain text follows edits made in the editor.
         SaveContent();
     } else {
         SetAcceptsLineBreaks(true);
@@ -565,7 +584,6 @@ void TNTextParams::rveChange()
         m_loading = false;
     }
     SaveContent();
-    m_doc->plainText = RichTextPlainText::toAnsi(*rve->document(), AnsiCodec::system());
     m_region->Render();
 }
 

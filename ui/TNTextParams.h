@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class AnsiCodec;
 class NEditorHost;
 class NqzRegion;
 class QAction;
@@ -113,6 +114,7 @@ private:
     void ShowClearEnabled(quint32 dispEffect);
     bool MakeSingleLine(bool ask);
     void SaveContent();
+    void ReportLostCharacters(const AnsiCodec& codec, const QString& text);
     void ApplyToAllText(const QTextCharFormat& format);
     void SelectCode(QComboBox* box, quint32 code);
     void FillColours();
@@ -125,6 +127,7 @@ private:
     bool m_loading = false;
     bool m_styleUpdating = false;
     bool m_acceptsLineBreaks = true;
+    bool m_lossReported = false;
     int m_lastLanguage = -1;
     QTimer m_renderDelay;
 };

@@ -165,6 +165,26 @@ TEST_F(PanelFixture, plainTextIsWrittenInTheAnsiCodePage)
     EXPECT_EQ(region->Document().plainText, AnsiCodec::system().encode(QStringLiteral("éA")));
 }
 
+// The test runs under the C locale, whose code page comes from the
+// interface language; no ANSI code page has an emoji.
+TEST_F(PanelFixture, textTheCodePageCannotCarryIsReportedOnceWithTheWayOut)
+{
+    NRegion* region = NewTextRegion();
+    const int codePage = AnsiCodec::system().codePage();
+    Type(QStringLiteral("A"));
+    EXPECT_TRUE(host.tips.isEmpty());
+
+    Text()->rve->setFocus();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
+    QApplication::sendEvent(Text()->rve, &press);
+    Type(QStringLiteral("B"));
+    EXPECT_EQ(region->Document().plainText, QByteArray("A?B"));
+    ASSERT_EQ(host.tips.size(), 1) << "said once, not on every key";
+    EXPECT_EQ(host.tips[0], host.language->GetParam("TextNotInCodePage").arg(codePage));
+    EXPECT_TRUE(host.tips[0].contains(QString::number(codePage)));
+    EXPECT_TRUE(host.tips[0].contains("VELMORA_CODEPAGE"));
+}
+
 TEST_F(PanelFixture, loadingATextRegionCentresItVertically)
 {
     NRegion* region = NewTextRegion();
@@ -180,14 +200,14 @@ TEST_F(PanelFixture, singleLineEffectJoinsPlainParagraphsWithoutAsking)
     Type(QStringLiteral("AB"));
     QTest::keyClick(Text()->rve, Qt::Key_Return);
     Type(QStringLiteral("CD"));
-    const QByteArray plainBefore = region->Document().plainText;
+    ASSERT_EQ(region->Document().plainText, QByteArray("AB\r\nCD"));
 
     ChooseCode(Text()->DispEffects, 102);
 
     EXPECT_TRUE(messages.boxes.isEmpty()) << "two lines of text ask nothing";
     EXPECT_EQ(region->Document().DispEffect, 102u);
     EXPECT_EQ(StoredText(*region), QStringLiteral("ABCD"));
-    EXPECT_EQ(region->Document().plainText, plainBefore) << "only an edit in the editor writes the plain text";
+    EXPECT_EQ(region->Document().plainText, QByteArray("ABCD")) << "the controller gets the joined text at once";
     EXPECT_FALSE(Text()->AcceptsLineBreaks());
     EXPECT_FALSE(Text()->ClearEffects->isEnabled());
 
@@ -238,6 +258,7 @@ TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEvery
     messages.answers = {true};
     ChooseCode(Text()->DispEffects, 203);
     EXPECT_EQ(region->Document().DispEffect, 203u);
+    EXPECT_EQ(region->Document().plainText, QByteArray("AB"));
     RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read.document->rootFrame()->childFrames().size(), 0);
