@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RichTextFormat.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QTextCursor;
+class QTextDocument;
+
+// Reads RTF, as word processors write it, into a rich-text document: text in
+// the file's code pages and Unicode, fonts, sizes in points (half of \fs),
+// colours, bold, italic, underline, strike-out, paragraphs with alignment,
+// indents, spacing and line spacing, tabs and line breaks, PNG and JPEG
+// pictures and tables with merged cells. Whatever else the file holds
+// (styles, lists, fields' codes, headers, other picture kinds) is left out.
+// Damaged or oversized input is refused as a whole with a message.
+class RtfReader
+{
+public:
+    // Limits of the reader. Those the stored form has too are the same, so
+    // that whatever was read can be saved and loaded again.
+    static constexpr qsizetype MaxBytes = 64 * 1024 * 1024;
+    static constexpr int MaxGroupDepth = 256;
+    static constexpr int MaxParagraphs = RichTextFormat::MaxBlocks;       // table cells count too
+    static constexpr qsizetype MaxTextLength = RichTextFormat::MaxTextLength;
+    static constexpr int MaxTableCells = RichTextFormat::MaxTableCells;   // in one table; 4 times that in all
+    static constexpr int MaxTableEntries = 10000;                         // fonts, likewise colours
+    static constexpr int MaxPictures = RichTextFormat::MaxPictures;
+    static constexpr int MaxPictureSide = RichTextFormat::MaxPictureSide;
+    static constexpr qint64 MaxPicturePixels = RichTextFormat::MaxPicturePixels;   // one picture
+    static constexpr qint64 MaxAllPicturePixels = 4 * MaxPicturePixels;           // all pictures together
+
+    struct ReadResult
+    {
+        std::unique_ptr<QTextDocument> document; // set when the read succeeded
+        QString error;                           // what was wrong otherwise
+        bool ok() const { return document != nullptr; }
+    };
+
+    static ReadResult read(const QByteArray& bytes);
+
+    // Inserts a document this reader made at `cursor`, together with its
+    // pictures. Picture names are derived from the picture bytes, so they
+    // never clash with pictures the target holds already.
+    static void insert(const QTextDocument& document, QTextCursor& cursor);
+};
