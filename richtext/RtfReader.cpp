@@ -133,18 +133,20 @@ struct GroupState
     int unicodeSkip = 1; // \uc: bytes of fallback after each \u
 };
 
+// Text of one character state, or one picture. Formats are made only when
+// the text goes into the document: a run is small, and a long paragraph of
+// many runs takes little memory until then.
 struct Run
 {
     QString text;
-    QTextCharFormat format;
     CharState state;
-    bool picture = false;
+    int picture = -1; // index of the picture's format
 };
 
 struct Paragraph
 {
     QTextBlockFormat format;
-    QTextCharFormat markFormat; // the paragraph mark's, which sizes an empty line
+    CharState mark; // the paragraph mark's state, which sizes an empty line
     std::vector<Run> runs;
 };
 
@@ -331,7 +333,11 @@ private:
             return fail(QStringLiteral("The file is not an RTF document."));
 
         m_document = std::make_unique<QTextDocument>();
+        // One edit block and no undo while reading: each insertion outside
+        // a block would lay the paragraph out anew.
+        m_document->setUndoRedoEnabled(false);
         m_cursor = QTextCursor(m_document.get());
+        m_cursor.beginEditBlock();
         while (m_pos < m_size && !failed()) {
             const char c = m_data[m_pos];
             if (c == '{') {
@@ -829,10 +835,17 @@ private:
         if (clean.isEmpty())
             return;
         std::vector<Run>& runs = m_paragraph.runs;
-        if (!runs.empty() && !runs.back().picture && runs.back().state == s.chars)
+        if (!runs.empty() && runs.back().picture < 0 && runs.back().state == s.chars)
             runs.back().text += clean;
-        else
-            runs.push_back({clean, charFormat(s.chars), s.chars, false});
+        else if (countRun())
+            runs.push_back({clean, s.chars, -1});
+    }
+
+    bool countRun()
+    {
+        if (++m_runs > RtfReader::MaxRuns)
+            return fail(QStringLiteral("The RTF file changes its text format more than %1 times.").arg(RtfReader::MaxRuns));
+        return true;
     }
 
     QTextCharFormat charFormat(const CharState& c)
@@ -896,9 +909,7 @@ private:
         Paragraph p = std::move(m_paragraph);
         m_paragraph = Paragraph{};
         p.format = blockFormat(state().para);
-        CharState mark = state().chars;
-        mark.hidden = false;
-        p.markFormat = charFormat(mark);
+        p.mark = state().chars;
         return p;
     }
 
@@ -976,17 +987,21 @@ private:
     // `fill`: the cursor's block is new and empty and takes the paragraph;
     // otherwise a block is added. The first block of a table cell keeps its
     // character format, which is the cell's own.
-    static void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool fill, bool cellStart)
+    void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool fill, bool cellStart)
     {
         if (!fill) {
-            cursor.insertBlock(p.format, p.markFormat);
+            cursor.insertBlock(p.format, charFormat(p.mark));
         } else {
             cursor.setBlockFormat(p.format);
             if (!cellStart)
-                cursor.setBlockCharFormat(p.markFormat);
+                cursor.setBlockCharFormat(charFormat(p.mark));
         }
-        for (const Run& run : p.runs)
-            cursor.insertText(run.text, run.format);
+        for (const Run& run : p.runs) {
+            if (run.picture >= 0)
+                cursor.insertText(run.text, m_pictureFormats[size_t(run.picture)]);
+            else
+                cursor.insertText(run.text, charFormat(run.state));
+        }
     }
 
     void finishTable()
@@ -1083,6 +1098,8 @@ private:
         if (!m_paragraph.runs.empty())
             endParagraph(false);
         closeTable();
+        m_cursor.endEditBlock();
+        m_document->setUndoRedoEnabled(true);
         return !failed();
     }
 
@@ -1161,8 +1178,11 @@ private:
             format.setWidth(width);
             format.setHeight(height);
         }
-        if (!state().chars.hidden)
-            m_paragraph.runs.push_back({QString(QChar::ObjectReplacementCharacter), format, state().chars, true});
+        if (!state().chars.hidden && countRun()) {
+            m_paragraph.runs.push_back({QString(QChar::ObjectReplacementCharacter), state().chars,
+                                        int(m_pictureFormats.size())});
+            m_pictureFormats.push_back(format);
+        }
     }
 
     // The size a picture is shown at: its goal size in twips, else its own
@@ -1199,6 +1219,7 @@ private:
 
     Paragraph m_paragraph;
     int m_paragraphs = 0;
+    int m_runs = 0;
     qsizetype m_textLength = 0;
 
     RowDef m_row;
@@ -1210,6 +1231,7 @@ private:
     qint64 m_allTableCells = 0; // in the tables written
 
     Picture m_picture;
+    std::vector<QTextImageFormat> m_pictureFormats;
     int m_pictures = 0;
     qint64 m_picturePixels = 0;
 

@@ -25,6 +25,7 @@ public:
     static constexpr qsizetype MaxBytes = 64 * 1024 * 1024;
     static constexpr int MaxGroupDepth = 256;
     static constexpr int MaxParagraphs = RichTextFormat::MaxBlocks;       // table cells count too
+    static constexpr int MaxRuns = 100000; // pieces of text in one format, pictures included
     static constexpr qsizetype MaxTextLength = RichTextFormat::MaxTextLength;
     static constexpr int MaxTableCells = RichTextFormat::MaxTableCells;   // in one table; 4 times that in all
     static constexpr int MaxTableEntries = 10000;                         // fonts, likewise colours

@@ -1,6 +1,7 @@
 #include "RtfTableLayout.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -54,26 +55,26 @@ RtfTableLayout::Grid RtfTableLayout::layOut(const std::vector<Row>& rows)
         grid.columnWidths.push_back(edges[i] - edges[i - 1]);
     const auto column = [&edges](int x) { return int(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin()); };
 
-    // For each column, the cell whose vertical merge is open at the row above.
-    std::vector<int> open(grid.columnWidths.size(), -1);
+    // By first column, the cells whose vertical merge is open at the row above.
+    std::unordered_map<int, int> open;
     for (int r = 0; r < int(spans.size()); ++r) {
-        std::vector<int> stillOpen(open.size(), -1);
+        std::unordered_map<int, int> stillOpen;
         for (Span& span : spans[size_t(r)]) {
             const int first = column(span.left);
             const int width = column(span.right) - first;
-            const int origin = open[size_t(first)];
-            if (span.vertical == Merge::Next && origin >= 0) {
-                Placement& above = grid.cells[size_t(origin)];
+            const auto origin = open.find(first);
+            if (span.vertical == Merge::Next && origin != open.end()) {
+                Placement& above = grid.cells[size_t(origin->second)];
                 if (above.columnSpan == width && above.row + above.rowSpan == r) {
                     ++above.rowSpan;
                     above.sources.insert(above.sources.end(), span.sources.begin(), span.sources.end());
-                    stillOpen[size_t(first)] = origin;
+                    stillOpen[first] = origin->second;
                     continue;
                 }
             }
             grid.cells.push_back({r, first, 1, width, std::move(span.sources)});
             if (span.vertical != Merge::None)
-                stillOpen[size_t(first)] = int(grid.cells.size()) - 1;
+                stillOpen[first] = int(grid.cells.size()) - 1;
         }
         open = std::move(stillOpen);
     }

@@ -391,6 +391,8 @@ std::vector<BadInput> badInputs()
          "a table of more than 10000 cells"},
         {"too many paragraphs", "{\\rtf1 " + QByteArray("\\par").repeated(RtfReader::MaxParagraphs + 1) + "}",
          "more than 100000 paragraphs"},
+        {"too many changes of format", "{\\rtf1 " + QByteArray("{\\b a}b").repeated(RtfReader::MaxRuns / 2 + 1) + "}",
+         "more than 100000 times"},
         {"too much text", "{\\rtf1 " + QByteArray(RtfReader::MaxTextLength + 1, 'x') + "}", "longer than 4194304 characters"},
         {"too many fonts", "{\\rtf1 {\\fonttbl" + [] {
              QByteArray fonts;
