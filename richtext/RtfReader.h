@@ -3,9 +3,6 @@
 #include "RichTextFormat.h"
 
 #include <QByteArray>
-#include <QString>
-
-#include <memory>
 
 class QTextCursor;
 class QTextDocument;
@@ -34,12 +31,9 @@ public:
     static constexpr qint64 MaxPicturePixels = RichTextFormat::MaxPicturePixels;   // one picture
     static constexpr qint64 MaxAllPicturePixels = 4 * MaxPicturePixels;           // all pictures together
 
-    struct ReadResult
-    {
-        std::unique_ptr<QTextDocument> document; // set when the read succeeded
-        QString error;                           // what was wrong otherwise
-        bool ok() const { return document != nullptr; }
-    };
+    // The document when the read succeeded, else what was wrong: the same
+    // result as reading a stored document.
+    using ReadResult = RichTextFormat::ReadResult;
 
     static ReadResult read(const QByteArray& bytes);
 
