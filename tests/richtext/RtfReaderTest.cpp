@@ -443,3 +443,13 @@ TEST(RtfReader, insertsAtTheCursorWithItsPictures)
     EXPECT_EQ(describe(*saved.document),
               "left: 'before ' 'bold' 12pt bold [picture 4x2]\nleft: 'second' 12pt ' after'");
 }
+
+TEST(RtfReader, readsPictureBytesGivenAsBinaryData)
+{
+    // Raw bytes may hold braces, backslashes and NULs; \bin takes them as they are.
+    const QByteArray png = encoded(stripes(4, 2), "PNG");
+    const RtfReader::ReadResult result = RtfReader::read(
+        "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}b\\par}");
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(describe(*result.document), "left: 'a' 12pt [picture 4x2] 'b' 12pt");
+}
