@@ -1,0 +1,168 @@
+// The preview on the largest screen, 2048 x 64 LEDs in two colours, with one
+// text region scrolling across all of it.
+// Goals: one scroll step (effect step and copy to the screen) under 0.3 ms;
+// a full conversion of the planes to the picture at zoom 3 under 0.7 ms; a
+// busy preview at speed 1 reaches 95 % of its set step rate, at speed 30 it
+// takes under 8 % of a core in all, idle under 2 %.
+
+#include "DispBuffer.h"
+#include "NDispThread.h"
+#include "NRegionThread.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
+
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+constexpr int ScreenWidth = 2048;
+constexpr int ScreenHeight = 64;
+constexpr int Pages = 4;
+
+// Dual-colour pages of the whole screen: a red and a green plane each.
+QByteArray randomPages()
+{
+    QByteArray data(Pages * 2 * ScreenWidth / 8 * ScreenHeight, '\0');
+    QRandomGenerator random(2012);
+    for (char& byte : data)
+        byte = char(random.bounded(256));
+    return data;
+}
+
+void fillRandom(DispBuffer& screen)
+{
+    QRandomGenerator random(17);
+    std::lock_guard guard(screen.Lock());
+    for (int i = 0; i < screen.RowBytes() * screen.Height(); ++i) {
+        screen.Red()[i] = std::uint8_t(random.bounded(256));
+        screen.Green()[i] = std::uint8_t(random.bounded(256));
+    }
+    screen.Changed();
+}
+
+// The player's pass: one step of the effect and the copy into the screen.
+void BM_ScrollStep(benchmark::State& state)
+{
+    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    RegionBlockInfo block;
+    block.kind = '0';
+    block.width = ScreenWidth;
+    block.height = ScreenHeight;
+    block.entryEffect = quint8(state.range(0));
+    block.entryDelay = 1;
+    block.exitEffect = 201;
+    block.data = randomPages();
+    NRegionThread player(screen, block, true, PreviewClock::System());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(player.Pass());
+}
+BENCHMARK(BM_ScrollStep)->Arg(2)->Arg(21)->Unit(benchmark::kMicrosecond);
+
+// Every LED of the screen changed since the last repaint.
+void BM_ConvertFullScreenZoom3(benchmark::State& state)
+{
+    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    fillRandom(screen);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(screen.Snapshot(3));
+}
+BENCHMARK(BM_ConvertFullScreenZoom3)->Unit(benchmark::kMicrosecond);
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A program with one text region over the whole screen.
+PreviewParams scrollingProgram(quint32 effect, quint32 speed, quint32 dwell)
+{
+    NqzFile file;
+    NqzProgram* program = file.AddProgram();
+    program->BorderMode = 0;
+    NqzRegion* region = program->AddRegion(NqzRegion::KindText);
+    region->RegionW = ScreenWidth;
+    region->RegionH = ScreenHeight;
+    region->DispEffect = effect;
+    region->DispSpeed = speed;
+    region->ClearEffect = 201;
+    region->DwellTime = dwell;
+    region->regionData = randomPages();
+    PreviewParams params;
+    params.dualColor = true;
+    params.zoom = 3;
+    params.width = ScreenWidth;
+    params.height = ScreenHeight;
+    program->WriteBlock(params.programBlock, 0);
+    return params;
+}
+
+// Five seconds of the preview as the form runs it: the display thread and
+// its region player, and this thread standing in for the user-interface
+// thread, converting the planes whenever the display thread reports a change.
+void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 dwell)
+{
+    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    std::mutex lock;
+    std::condition_variable frame;
+    bool pending = false;
+    std::uint64_t steps = 0;
+    double cpu = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        NDispThread display(screen, scrollingProgram(effect, speed, dwell), PreviewClock::System(), [&] {
+            {
+                std::lock_guard guard(lock);
+                pending = true;
+            }
+            frame.notify_one();
+        });
+        const auto startGeneration = [&] {
+            std::lock_guard guard(screen.Lock());
+            return screen.Generation();
+        }();
+        const double cpuStart = processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const auto end = start + std::chrono::seconds(5);
+        display.Start();
+        while (std::chrono::steady_clock::now() < end) {
+            std::unique_lock guard(lock);
+            if (!frame.wait_until(guard, end, [&] { return pending; }))
+                break;
+            pending = false;
+            guard.unlock();
+            benchmark::DoNotOptimize(screen.Snapshot(3));
+        }
+        display.StopAndJoin();
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = processCpuSeconds() - cpuStart;
+        std::lock_guard guard(screen.Lock());
+        steps = screen.Generation() - startGeneration;
+    }
+    // Each pass waits its delay and the loop's own millisecond.
+    const double setRate = 1000.0 / double(speed + 1);
+    state.counters["set_steps_per_s"] = dwell ? 0 : setRate;
+    state.counters["steps_per_s"] = double(steps) / seconds;
+    state.counters["of_set_rate"] = dwell ? 0 : double(steps) / seconds / setRate;
+    state.counters["cpu_of_core"] = cpu / seconds;
+    state.counters["cpu_ms_per_step"] = steps ? cpu * 1000.0 / double(steps) : 0;
+}
+
+void BM_BusyPreviewSpeed1(benchmark::State& state) { runPreview(state, 21, 1, 0); }
+BENCHMARK(BM_BusyPreviewSpeed1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_BusyPreviewSpeed30(benchmark::State& state) { runPreview(state, 21, 30, 0); }
+BENCHMARK(BM_BusyPreviewSpeed30)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One page shown at once and then a long dwell: the display thread alone.
+void BM_IdlePreview(benchmark::State& state) { runPreview(state, 49, 30, 255); }
+BENCHMARK(BM_IdlePreview)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
