@@ -88,9 +88,7 @@ void EffectEngine::Motion(RegionPlanes& p, quint8 code, int s, quint8 entryEffec
             p.CopyPageToWork();
             break;
         }
-        for (int r = 0; r < p.Height(); ++r)
-            for (int c = 0; c < p.Width(); ++c)
-                p.SetPixel(c, r, 3 - p.GetPixel(RegionPlanes::Page, c, r));
+        p.ShowInversePage();
         break;
     case 36: case 37: case 38: case 39:
         Stretch(p, code, s);
@@ -161,14 +159,10 @@ void EffectEngine::FlyInFromRight(RegionPlanes& p, int s)
     const int c = s / 4;
     const int phase = s % 4;
     for (int r = 0; r < p.Height(); ++r) {
-        if (r % 4 == phase) {
-            const int colour = p.GetPixel(RegionPlanes::Page, c, r);
-            for (int x = c; x < w; ++x)
-                p.SetPixel(x, r, colour);
-        } else if (c != w - 1) {
-            for (int x = r % 4 < phase ? c + 1 : c; x < w; ++x)
-                p.SetPixel(x, r, 0);
-        }
+        if (r % 4 == phase)
+            p.SetPixels(r, c, w - 1, p.GetPixel(RegionPlanes::Page, c, r));
+        else if (c != w - 1)
+            p.SetPixels(r, r % 4 < phase ? c + 1 : c, w - 1, 0);
     }
 }
 
@@ -177,14 +171,10 @@ void EffectEngine::FlyInFromLeft(RegionPlanes& p, int s)
     const int c = p.Width() - 1 - s / 4;
     const int phase = s % 4;
     for (int r = 0; r < p.Height(); ++r) {
-        if (r % 4 == phase) {
-            const int colour = p.GetPixel(RegionPlanes::Page, c, r);
-            for (int x = 0; x <= c; ++x)
-                p.SetPixel(x, r, colour);
-        } else if (c != 0) {
-            for (int x = 0; x <= (r % 4 < phase ? c - 1 : c); ++x)
-                p.SetPixel(x, r, 0);
-        }
+        if (r % 4 == phase)
+            p.SetPixels(r, 0, c, p.GetPixel(RegionPlanes::Page, c, r));
+        else if (c != 0)
+            p.SetPixels(r, 0, r % 4 < phase ? c - 1 : c, 0);
     }
 }
 

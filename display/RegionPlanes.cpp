@@ -1,6 +1,5 @@
 #include "RegionPlanes.h"
 
-#include "DispBuffer.h"
 #include "LedPlanes.h"
 
 #include <algorithm>
@@ -83,12 +82,6 @@ void RegionPlanes::DrawLine(int row1, int column1, int row2, int column2, int co
     }
 }
 
-void RegionPlanes::RevealRow(int row)
-{
-    for (int c = 0; c < m_width; ++c)
-        SetPixel(c, row, FromPage);
-}
-
 void RegionPlanes::RevealColumn(int column)
 {
     for (int r = 0; r < m_height; ++r)
@@ -126,72 +119,4 @@ void RegionPlanes::ReadPlane(Plane plane, const QByteArray& data, qsizetype offs
         return;
     const qsizetype count = qMin<qsizetype>(m_planeSize, data.size() - offset);
     std::copy_n(reinterpret_cast<const std::uint8_t*>(data.constData() + offset), count, target.begin());
-}
-
-void RegionPlanes::CopyToScreen(DispBuffer& screen, int y) const
-{
-    const int columns = qMin(m_width, screen.Width() - m_x);
-    const int rows = qMin(m_height, screen.Height() - y);
-    if (columns <= 0 || rows <= 0 || y < 0)
-        return;
-    std::lock_guard guard(screen.Lock());
-    for (int r = 0; r < rows; ++r) {
-        const std::size_t screenRow = std::size_t(y + r) * screen.RowBytes();
-        for (int c = 0; c < columns; ++c) {
-            const int bit = m_x + c;
-            SetBit(screen.Red() + screenRow, bit, BitAt(Row(WorkRed, r), m_lead + c));
-            if (m_dualColor)
-                SetBit(screen.Green() + screenRow, bit, BitAt(Row(WorkGreen, r), m_lead + c));
-        }
-    }
-    screen.Changed();
-}
-
-bool RegionPlanes::BitAt(const std::uint8_t* row, int bit)
-{
-    return row[bit / 8] & (0x80u >> (bit % 8));
-}
-
-void RegionPlanes::SetBit(std::uint8_t* row, int bit, bool on)
-{
-    const std::uint8_t mask = std::uint8_t(0x80u >> (bit % 8));
-    if (on)
-        row[bit / 8] |= mask;
-    else
-        row[bit / 8] &= std::uint8_t(~mask);
-}
-
-void RegionPlanes::ShiftBitsLeft(std::uint8_t* row, int from, int to, bool fill)
-{
-    for (int bit = from; bit < to; ++bit)
-        SetBit(row, bit, BitAt(row, bit + 1));
-    if (from <= to)
-        SetBit(row, to, fill);
-}
-
-void RegionPlanes::ShiftBitsRight(std::uint8_t* row, int from, int to, bool fill)
-{
-    for (int bit = to; bit > from; --bit)
-        SetBit(row, bit, BitAt(row, bit - 1));
-    if (from <= to)
-        SetBit(row, from, fill);
-}
-
-void RegionPlanes::CopyBits(std::uint8_t* target, const std::uint8_t* source, int from, int to)
-{
-    for (int bit = from; bit <= to; ++bit)
-        SetBit(target, bit, BitAt(source, bit));
-}
-
-void RegionPlanes::FillBits(std::uint8_t* row, int from, int to, std::uint8_t pattern)
-{
-    for (int bit = from; bit <= to; ++bit)
-        SetBit(row, bit, pattern & (0x80u >> (bit % 8)));
-}
-
-void RegionPlanes::MergeBits(std::uint8_t* target, const std::uint8_t* source, int from, int to, std::uint8_t mask)
-{
-    for (int bit = from; bit <= to; ++bit)
-        if (mask & (0x80u >> (bit % 8)))
-            SetBit(target, bit, source ? BitAt(source, bit) : false);
 }

@@ -47,6 +47,12 @@ public:
     void DrawLine(int row1, int column1, int row2, int column2, int colour);
     void RevealRow(int row);
     void RevealColumn(int column);
+    // Sets the work pixels of one row from `fromColumn` to `toColumn` to a
+    // colour value 0 to 3, as SetPixel does for each.
+    void SetPixels(int row, int fromColumn, int toColumn, int colour);
+    // Every work pixel becomes 3 minus the page's colour value there: unlit
+    // becomes both colours, red becomes green and back.
+    void ShowInversePage();
 
     void ClearPlane(Plane plane);
     void ClearWork();
@@ -61,7 +67,8 @@ public:
     void CopyToScreen(DispBuffer& screen, int y) const;
 
     // Bit-row operations on the bits `from` to `to` (inclusive) of one row;
-    // the bits outside the range keep their values.
+    // the bits outside the range keep their values. They work on whole
+    // bytes, masking only the range's first and last byte.
     static bool BitAt(const std::uint8_t* row, int bit);
     static void SetBit(std::uint8_t* row, int bit, bool on);
     static void ShiftBitsLeft(std::uint8_t* row, int from, int to, bool fill);
