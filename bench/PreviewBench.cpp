@@ -46,6 +46,17 @@ void fillRandom(DispBuffer& screen)
     screen.Changed();
 }
 
+// Every LED of rows `from` to `to` - 1 changes.
+void invertRows(DispBuffer& screen, int from, int to)
+{
+    std::lock_guard guard(screen.Lock());
+    for (int i = from * screen.RowBytes(); i < to * screen.RowBytes(); ++i) {
+        screen.Red()[i] = std::uint8_t(~screen.Red()[i]);
+        screen.Green()[i] = std::uint8_t(~screen.Green()[i]);
+    }
+    screen.Changed();
+}
+
 // The player's pass: one step of the effect and the copy into the screen.
 void BM_ScrollStep(benchmark::State& state)
 {
@@ -69,10 +80,29 @@ void BM_ConvertFullScreenZoom3(benchmark::State& state)
 {
     DispBuffer screen(ScreenWidth, ScreenHeight, true);
     fillRandom(screen);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(screen.Snapshot(3));
+    for (auto _ : state) {
+        state.PauseTiming();
+        invertRows(screen, 0, ScreenHeight);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(screen.Refresh(3));
+    }
 }
 BENCHMARK(BM_ConvertFullScreenZoom3)->Unit(benchmark::kMicrosecond);
+
+// Eight of the 64 rows changed: an eighth of the work.
+void BM_ConvertEightRowsZoom3(benchmark::State& state)
+{
+    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    fillRandom(screen);
+    screen.Refresh(3);
+    for (auto _ : state) {
+        state.PauseTiming();
+        invertRows(screen, 20, 28);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(screen.Refresh(3));
+    }
+}
+BENCHMARK(BM_ConvertEightRowsZoom3)->Unit(benchmark::kMicrosecond);
 
 double processCpuSeconds()
 {
@@ -138,7 +168,7 @@ void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 
                 break;
             pending = false;
             guard.unlock();
-            benchmark::DoNotOptimize(screen.Snapshot(3));
+            benchmark::DoNotOptimize(screen.Refresh(3));
         }
         display.StopAndJoin();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

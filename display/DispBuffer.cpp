@@ -2,13 +2,42 @@
 
 #include "LedPlanes.h"
 
+#include <algorithm>
+
 namespace {
 
-QRgb LedRgb(bool red, bool green)
+// Colour of an LED by its red bit plus 2 x its green bit.
+constexpr QRgb LedColours[4] = {DispBuffer::Unlit, qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(255, 255, 0)};
+
+// The lit pixels of each LED on its picture rows; the black separators
+// around them are never written.
+template<int Zoom>
+void ConvertSpan(QImage& image, const std::uint8_t* red, const std::uint8_t* green, int width, int y, int firstByte,
+                 int lastByte, bool dualColor)
 {
-    if (green)
-        return red ? qRgb(255, 255, 0) : qRgb(0, 255, 0);
-    return red ? qRgb(255, 0, 0) : DispBuffer::Unlit;
+    constexpr int first = Zoom == 1 ? 0 : 1; // the black first row and column
+    constexpr int dot = Zoom == 1 ? 1 : Zoom - 1; // lit pixels per LED and direction
+    lastByte = qMin(lastByte, (width + 7) / 8 - 1);
+    if (firstByte > lastByte)
+        return;
+    const int row = first + y * Zoom;
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int b = firstByte; b <= lastByte; ++b) {
+        const unsigned r = red[b];
+        const unsigned g = dualColor ? green[b] : 0;
+        const int leds = qMin(8, width - 8 * b);
+        QRgb* pixel = line + first + 8 * b * Zoom;
+        for (int i = 0; i < leds; ++i, pixel += Zoom) {
+            const unsigned bit = 7 - i;
+            const QRgb colour = LedColours[((r >> bit) & 1u) | (((g >> bit) & 1u) << 1)];
+            for (int k = 0; k < dot; ++k)
+                pixel[k] = colour;
+        }
+    }
+    const int from = first + 8 * firstByte * Zoom;
+    const int count = (qMin(width, 8 * (lastByte + 1)) - 8 * firstByte) * Zoom;
+    for (int k = 1; k < dot; ++k)
+        std::copy_n(line + from, count, reinterpret_cast<QRgb*>(image.scanLine(row + k)) + from);
 }
 
 } // namespace
@@ -35,10 +64,61 @@ bool DispBuffer::GreenAt(int x, int y)
     return m_green[LedPlanes::byteIndex(x, y, m_rowBytes)] & LedPlanes::bitMask(x);
 }
 
-QImage DispBuffer::Snapshot(int zoom)
+QRect DispBuffer::Refresh(int zoom)
 {
-    std::lock_guard guard(m_lock);
-    return Convert(m_red.data(), m_green.data(), m_width, m_height, m_rowBytes, m_dualColor, zoom);
+    const bool whole = m_picture.isNull() || zoom != m_pictureZoom;
+    if (whole) {
+        const QSize size = BitmapSize(m_width, m_height, zoom);
+        m_picture = QImage(qMax(1, size.width()), qMax(1, size.height()), QImage::Format_RGB32);
+        m_picture.fill(Qt::black);
+        m_pictureZoom = zoom;
+        m_shownRed.assign(m_red.size(), 0);
+        m_shownGreen.assign(m_green.size(), 0);
+        m_spans.assign(std::size_t(m_height), {0, -1});
+    }
+    if (zoom < 1 || zoom > 3)
+        return whole ? m_picture.rect() : QRect();
+    {
+        std::lock_guard guard(m_lock);
+        for (int y = 0; y < m_height; ++y)
+            m_spans[std::size_t(y)] = TakeChanges(y, whole);
+    }
+    const int first = zoom == 1 ? 0 : 1;
+    QRect changed;
+    for (int y = 0; y < m_height; ++y) {
+        const auto [firstByte, lastByte] = m_spans[std::size_t(y)];
+        if (firstByte > lastByte)
+            continue;
+        const std::size_t row = std::size_t(y) * m_rowBytes;
+        ConvertBytes(m_picture, m_shownRed.data() + row, m_shownGreen.data() + row, m_width, y, firstByte, lastByte,
+                     m_dualColor, zoom);
+        const int leds = qMin(m_width, 8 * (lastByte + 1)) - 8 * firstByte;
+        changed |= QRect(first + 8 * firstByte * zoom, first + y * zoom, leds * zoom, zoom);
+    }
+    return whole ? m_picture.rect() : changed & m_picture.rect();
+}
+
+std::pair<int, int> DispBuffer::TakeChanges(int y, bool whole)
+{
+    const std::size_t row = std::size_t(y) * m_rowBytes;
+    const std::uint8_t* red = m_red.data() + row;
+    const std::uint8_t* green = m_green.data() + row;
+    std::uint8_t* shownRed = m_shownRed.data() + row;
+    std::uint8_t* shownGreen = m_shownGreen.data() + row;
+    const auto differs = [&](int i) { return red[i] != shownRed[i] || (m_dualColor && green[i] != shownGreen[i]); };
+    int first = 0;
+    int last = m_rowBytes - 1;
+    if (!whole) {
+        while (first <= last && !differs(first))
+            ++first;
+        while (last > first && !differs(last))
+            --last;
+    }
+    if (first > last)
+        return {0, -1};
+    std::copy(red + first, red + last + 1, shownRed + first);
+    std::copy(green + first, green + last + 1, shownGreen + first);
+    return {first, last};
 }
 
 QSize DispBuffer::BitmapSize(int width, int height, int zoom)
@@ -56,20 +136,27 @@ QImage DispBuffer::Convert(const std::uint8_t* red, const std::uint8_t* green, i
     image.fill(Qt::black);
     if (zoom < 1 || zoom > 3)
         return image;
-    const int dot = zoom == 1 ? 1 : zoom - 1; // lit pixels per LED and direction
-    const int first = zoom == 1 ? 0 : 1;      // the black first row and column
     for (int y = 0; y < height; ++y) {
-        const int bitmapRow = first + y * zoom;
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(bitmapRow));
-        for (int x = 0; x < width; ++x) {
-            const qsizetype at = LedPlanes::byteIndex(x, y, rowBytes);
-            const std::uint8_t mask = LedPlanes::bitMask(x);
-            const QRgb colour = LedRgb(red[at] & mask, dualColor && (green[at] & mask));
-            for (int i = 0; i < dot; ++i)
-                line[first + x * zoom + i] = colour;
-        }
-        for (int i = 1; i < dot; ++i)
-            std::copy_n(line, image.width(), reinterpret_cast<QRgb*>(image.scanLine(bitmapRow + i)));
+        const std::size_t row = std::size_t(y) * rowBytes;
+        ConvertBytes(image, red + row, green + row, width, y, 0, rowBytes - 1, dualColor, zoom);
     }
     return image;
+}
+
+void DispBuffer::ConvertBytes(QImage& image, const std::uint8_t* red, const std::uint8_t* green, int width, int y,
+                              int firstByte, int lastByte, bool dualColor, int zoom)
+{
+    switch (zoom) {
+    case 1:
+        ConvertSpan<1>(image, red, green, width, y, firstByte, lastByte, dualColor);
+        break;
+    case 2:
+        ConvertSpan<2>(image, red, green, width, y, firstByte, lastByte, dualColor);
+        break;
+    case 3:
+        ConvertSpan<3>(image, red, green, width, y, firstByte, lastByte, dualColor);
+        break;
+    default:
+        break;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // The preview's screen: a red and a green LED plane of the whole screen
@@ -33,8 +34,14 @@ public:
     bool RedAt(int x, int y);
     bool GreenAt(int x, int y);
 
-    // The screen as LED dots at `zoom`, converted under the lock.
-    QImage Snapshot(int zoom);
+    // The picture of the screen as LED dots at `zoom` (as Convert makes it),
+    // kept from one call to the next: only the plane bytes that changed
+    // since the last call are converted again, and nothing is allocated
+    // unless the zoom changes. Gives the part of the picture that changed,
+    // empty when nothing did. The lock is held only while the planes are
+    // compared; call it from one thread (the user-interface thread).
+    QRect Refresh(int zoom);
+    const QImage& Picture() const { return m_picture; }
 
     // Bitmap size at a zoom: the screen size at zoom 1, else size x zoom + 1.
     static QSize BitmapSize(int width, int height, int zoom);
@@ -49,6 +56,15 @@ public:
     static constexpr QRgb Unlit = 0xFF333333;
 
 private:
+    // Copies the bytes of plane row y that differ from the row last shown
+    // into the shown planes; gives the first and last byte copied, or an
+    // empty span (first > last). `whole` copies the whole row.
+    std::pair<int, int> TakeChanges(int y, bool whole);
+    // Writes the LEDs of bytes `firstByte` to `lastByte` of one plane row
+    // into the picture rows of LED row y.
+    static void ConvertBytes(QImage& image, const std::uint8_t* red, const std::uint8_t* green, int width, int y,
+                             int firstByte, int lastByte, bool dualColor, int zoom);
+
     int m_width;
     int m_height;
     int m_rowBytes;
@@ -57,4 +73,11 @@ private:
     std::vector<std::uint8_t> m_red;
     std::vector<std::uint8_t> m_green;
     std::uint64_t m_generation = 0;
+
+    QImage m_picture;
+    int m_pictureZoom = 0;
+    // The planes as the picture shows them.
+    std::vector<std::uint8_t> m_shownRed;
+    std::vector<std::uint8_t> m_shownGreen;
+    std::vector<std::pair<int, int>> m_spans;
 };

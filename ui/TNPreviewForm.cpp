@@ -5,6 +5,7 @@
 #include "NLanguage.h"
 #include "PreviewLog.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -13,25 +14,26 @@
 
 namespace {
 
-// The paint box: shows the screen planes as LED dots, converted under the
-// screen lock each time it is painted.
+// The paint box: shows the part of the screen's picture that needs painting.
 class DispBoxWidget : public QWidget
 {
 public:
-    DispBoxWidget(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), m_paint(std::move(paint))
+    using Paint = std::function<void(QPainter&, const QRect& area)>;
+
+    DispBoxWidget(QWidget* parent, Paint paint) : QWidget(parent), m_paint(std::move(paint))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
-        m_paint(painter);
+        m_paint(painter, event->rect());
     }
 
 private:
-    std::function<void(QPainter&)> m_paint;
+    Paint m_paint;
 };
 
 constexpr int Margin = 5;
@@ -80,11 +82,11 @@ TNPreviewForm::TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewC
     QPalette black = Panel->palette();
     black.setColor(QPalette::Window, Qt::black);
     Panel->setPalette(black);
-    DispBox = new DispBoxWidget(Panel, [this](QPainter& painter) {
-        if (m_buffer)
-            painter.drawImage(0, 0, m_buffer->Snapshot(m_params.zoom));
+    DispBox = new DispBoxWidget(Panel, [this](QPainter& painter, const QRect& area) {
+        if (m_buffer && !m_buffer->Picture().isNull())
+            painter.drawImage(area.topLeft(), m_buffer->Picture(), area);
         else
-            painter.fillRect(DispBox->rect(), Qt::black);
+            painter.fillRect(area, Qt::black);
     });
     DispBox->setObjectName(QStringLiteral("DispBox"));
 }
@@ -114,6 +116,8 @@ void TNPreviewForm::Start(const PreviewParams& params)
 }
 
 // Called on the display thread: keeps at most one repaint request queued.
+// The picture is brought up to date on the user-interface thread, and only
+// the part of it that changed is painted again.
 void TNPreviewForm::FrameReady()
 {
     if (m_repaintPending.exchange(true))
@@ -122,7 +126,11 @@ void TNPreviewForm::FrameReady()
         DispBox,
         [this] {
             m_repaintPending = false;
-            DispBox->update();
+            if (!m_buffer)
+                return;
+            const QRect changed = m_buffer->Refresh(m_params.zoom);
+            if (!changed.isEmpty())
+                DispBox->update(changed);
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DispBuffer.h"
+#include "LedPlanes.h"
 #include "NDispThread.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
@@ -220,4 +221,51 @@ TEST(DispBuffer, convertsPlanesToDotsByZoom)
     const QImage four = DispBuffer::Convert(red, green, 2, 2, 1, true, 4);
     EXPECT_EQ(four.size(), QSize(9, 9));
     EXPECT_EQ(four.pixel(5, 1), black);
+}
+
+// The kept picture: after every refresh it equals a fresh conversion of the
+// planes, only the changed part is reported, and the image is kept.
+TEST(DispBuffer, refreshConvertsOnlyWhatChangedIntoTheKeptPicture)
+{
+    DispBuffer screen(20, 3, true);
+    const auto setLed = [&](int x, int y, bool red, bool green) {
+        std::lock_guard guard(screen.Lock());
+        const qsizetype at = LedPlanes::byteIndex(x, y, screen.RowBytes());
+        screen.Red()[at] = red ? screen.Red()[at] | LedPlanes::bitMask(x) : screen.Red()[at] & ~LedPlanes::bitMask(x);
+        screen.Green()[at] =
+            green ? screen.Green()[at] | LedPlanes::bitMask(x) : screen.Green()[at] & ~LedPlanes::bitMask(x);
+        screen.Changed();
+    };
+    const auto fresh = [&](int zoom) {
+        std::lock_guard guard(screen.Lock());
+        return DispBuffer::Convert(screen.Red(), screen.Green(), 20, 3, screen.RowBytes(), true, zoom);
+    };
+    for (int zoom = 1; zoom <= 3; ++zoom) {
+        SCOPED_TRACE(zoom);
+        {
+            std::lock_guard guard(screen.Lock());
+            std::fill_n(screen.Red(), 3 * screen.RowBytes(), 0);
+            std::fill_n(screen.Green(), 3 * screen.RowBytes(), 0);
+        }
+        setLed(0, 0, true, false);
+        EXPECT_EQ(screen.Refresh(zoom), QRect(QPoint(0, 0), DispBuffer::BitmapSize(20, 3, zoom)));
+        EXPECT_EQ(screen.Picture(), fresh(zoom));
+        const uchar* bits = screen.Picture().constBits();
+
+        EXPECT_TRUE(screen.Refresh(zoom).isEmpty());
+
+        // LED (13, 1) lies in byte 1 of row 1: LEDs 8 to 15 are converted.
+        setLed(13, 1, true, true);
+        const int first = zoom == 1 ? 0 : 1;
+        EXPECT_EQ(screen.Refresh(zoom), QRect(first + 8 * zoom, first + zoom, 8 * zoom, zoom));
+        EXPECT_EQ(screen.Picture(), fresh(zoom));
+
+        // The last byte of a row holds only LEDs 16 to 19; a change in row 0
+        // and one in row 2 are reported together.
+        setLed(19, 2, false, true);
+        setLed(2, 0, true, true);
+        EXPECT_EQ(screen.Refresh(zoom), QRect(first, first, 20 * zoom, 3 * zoom));
+        EXPECT_EQ(screen.Picture(), fresh(zoom));
+        EXPECT_EQ(screen.Picture().constBits(), bits);
+    }
 }

@@ -138,7 +138,7 @@ TEST(PreviewForm, isReusedAndEscapeStopsItToo)
     form.Start(oneRegion(2));
     EXPECT_EQ(form.DispBox->size(), QSize(33, 17));
     QTimer::singleShot(0, &form, [&] {
-        EXPECT_TRUE(waitFor([&] { return form.Buffer()->RedAt(2, 3); }));
+        EXPECT_TRUE(waitFor([&] { return pixelAt(form.DispBox, 5, 7) == QColor(255, 0, 0); }));
         QTest::keyClick(&form, Qt::Key_Escape);
     });
     form.exec();
