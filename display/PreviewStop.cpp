@@ -1,9 +1,5 @@
 #include "PreviewStop.h"
 
-#include <QtGlobal>
-
-#include <chrono>
-
 void PreviewStop::Stop()
 {
     {
@@ -19,8 +15,8 @@ bool PreviewStop::IsStopped() const
     return m_stopped;
 }
 
-bool PreviewStop::WaitFor(int ms)
+bool PreviewStop::WaitUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock guard(m_lock);
-    return m_arrived.wait_for(guard, std::chrono::milliseconds(qMax(0, ms)), [this] { return m_stopped; });
+    return m_arrived.wait_until(guard, deadline, [this] { return m_stopped; });
 }

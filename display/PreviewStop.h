@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -11,8 +12,8 @@ class PreviewStop
 public:
     void Stop();
     bool IsStopped() const;
-    // Waits up to `ms` milliseconds; true when the stop request has arrived.
-    bool WaitFor(int ms);
+    // Waits until `deadline`; true when the stop request has arrived.
+    bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
     mutable std::mutex m_lock;

@@ -1,5 +1,7 @@
 #include "PreviewThread.h"
 
+#include <QtGlobal>
+
 PreviewThread::~PreviewThread()
 {
     StopAndJoin();
@@ -39,6 +41,16 @@ bool PreviewThread::JoinFor(std::chrono::milliseconds limit)
 
 void PreviewThread::Run()
 {
-    while (!m_stop.WaitFor(Pass() + 1)) {
-    }
+    TimePoint due = Now();
+    do {
+        const std::chrono::milliseconds period(qMax(0, Pass()) + 1);
+        due = NextDeadline(due, period, Now());
+    } while (!WaitUntil(due));
+}
+
+PreviewThread::TimePoint PreviewThread::NextDeadline(TimePoint due, std::chrono::steady_clock::duration period,
+                                                     TimePoint now)
+{
+    const TimePoint next = due + period;
+    return now - next >= period ? now : next;
 }

@@ -8,11 +8,16 @@
 #include <thread>
 
 // A thread of the preview. Its run loop repeats one pass and the pass's wait
-// until the stop request arrives; the waits end at once when it does. Tests
-// drive Pass() directly without starting a thread.
+// until the stop request arrives; the waits end at once when it does. The
+// passes keep to a schedule of absolute deadlines, as a controller's steps
+// do: the work of a pass does not add to its wait, and a late pass does not
+// make the following ones late. Tests drive Pass() directly without
+// starting a thread.
 class PreviewThread
 {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     PreviewThread() = default;
     // Derived classes call StopAndJoin() in their own destructor, so that
     // the thread never runs on a half-destroyed object.
@@ -30,11 +35,22 @@ public:
     void StopAndJoin();
 
     // One pass of the loop; the result is how long to wait, in milliseconds,
-    // before the next pass (the loop adds its own 1 ms).
+    // before the next pass (the loop adds its own 1 ms), counted from when
+    // this pass was due.
     virtual int Pass() = 0;
+
+    // When the next pass is due: `period` after the last one was due. When
+    // that lies a whole period or more behind `now` (the machine stalled),
+    // the schedule starts again from `now` rather than hurrying through the
+    // passes it missed.
+    static TimePoint NextDeadline(TimePoint due, std::chrono::steady_clock::duration period, TimePoint now);
 
 protected:
     virtual void Run();
+    // The run loop's clock and wait; tests put in a clock of their own.
+    virtual TimePoint Now() const { return std::chrono::steady_clock::now(); }
+    // Waits until `deadline`; true when the stop request has arrived.
+    virtual bool WaitUntil(TimePoint deadline) { return m_stop.WaitUntil(deadline); }
     PreviewStop& StopRequest() { return m_stop; }
 
 private:

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "PreviewThread.h"
+
+#include <vector>
+
+namespace {
+
+using TimePoint = PreviewThread::TimePoint;
+using std::chrono::milliseconds;
+
+TimePoint at(int ms)
+{
+    return TimePoint(milliseconds(ms));
+}
+
+// A preview thread on a clock of its own: every pass takes the time its
+// script gives and asks for the same delay; waiting moves the clock to the
+// deadline at once. It stops after the scripted passes.
+class ScriptedThread : public PreviewThread
+{
+public:
+    ScriptedThread(int delay, std::vector<int> work) : m_delay(delay), m_work(std::move(work)) {}
+    ~ScriptedThread() override { StopAndJoin(); }
+
+    void RunOnThisThread() { Run(); }
+
+    int Pass() override
+    {
+        starts.push_back(int(std::chrono::duration_cast<milliseconds>(m_now.time_since_epoch()).count()));
+        m_now += milliseconds(m_work[starts.size() - 1]);
+        return m_delay;
+    }
+
+    std::vector<int> starts;
+
+protected:
+    TimePoint Now() const override { return m_now; }
+    bool WaitUntil(TimePoint deadline) override
+    {
+        m_now = std::max(m_now, deadline);
+        return starts.size() == m_work.size();
+    }
+
+private:
+    int m_delay;
+    std::vector<int> m_work;
+    TimePoint m_now = at(0);
+};
+
+} // namespace
+
+TEST(PreviewThread, nextDeadlineKeepsToTheScheduleUnlessAWholePeriodBehind)
+{
+    struct Case
+    {
+        int due, period, now, next;
+    };
+    const Case cases[] = {
+        {0, 31, 3, 31},     // the work of the pass does not add to the wait
+        {0, 31, 31, 31},    // the work took the whole period: no wait
+        {31, 31, 71, 62},   // late, but less than a period: the schedule holds
+        {0, 10, 20, 20},    // a whole period behind: starts again from now
+        {31, 31, 200, 200}, // a stall: no hurrying through the missed passes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewThread::NextDeadline(at(c.due), milliseconds(c.period), at(c.now)), at(c.next))
+            << c.due << " + " << c.period << " at " << c.now;
+}
+
+TEST(PreviewThread, passesStartOnTheirDeadlinesWhateverTheirWork)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> work;
+        std::vector<int> starts;
+    };
+    // A delay of 30 ms and the loop's own millisecond: a pass every 31 ms.
+    const Case cases[] = {
+        {"busy passes", {3, 3, 3, 3}, {0, 31, 62, 93}},
+        {"one late pass", {3, 40, 3, 3, 3}, {0, 31, 71, 93, 124}},
+        {"a stall", {3, 200, 3, 3}, {0, 31, 231, 262}},
+    };
+    for (const Case& c : cases) {
+        ScriptedThread thread(30, c.work);
+        thread.RunOnThisThread();
+        EXPECT_EQ(thread.starts, c.starts) << c.what;
+    }
+}
