@@ -64,6 +64,19 @@ bool DispBuffer::GreenAt(int x, int y)
     return m_green[LedPlanes::byteIndex(x, y, m_rowBytes)] & LedPlanes::bitMask(x);
 }
 
+bool DispBuffer::WaitForChange(std::uint64_t seen, const std::function<bool()>& stopped)
+{
+    std::unique_lock guard(m_lock);
+    m_changed.wait(guard, [&] { return m_generation != seen || stopped(); });
+    return m_generation != seen;
+}
+
+void DispBuffer::WakeWaiters()
+{
+    std::lock_guard guard(m_lock);
+    m_changed.notify_all();
+}
+
 QRect DispBuffer::Refresh(int zoom)
 {
     const bool whole = m_picture.isNull() || zoom != m_pictureZoom;

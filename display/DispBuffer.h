@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -26,9 +28,18 @@ public:
     std::mutex& Lock() { return m_lock; }
     std::uint8_t* Red() { return m_red.data(); }
     std::uint8_t* Green() { return m_green.data(); }
-    void Changed() { ++m_generation; }
+    void Changed()
+    {
+        ++m_generation;
+        m_changed.notify_all();
+    }
     // Counts the changes; read it under the lock.
     std::uint64_t Generation() const { return m_generation; }
+    // Waits until the generation is no longer `seen` or `stopped` gives true
+    // (asked under the lock); true when the screen changed.
+    bool WaitForChange(std::uint64_t seen, const std::function<bool()>& stopped);
+    // Has the waiters ask `stopped` again.
+    void WakeWaiters();
 
     // Whether LED (x, y) is lit in red / green; takes the lock.
     bool RedAt(int x, int y);
@@ -70,6 +81,7 @@ private:
     int m_rowBytes;
     bool m_dualColor;
     std::mutex m_lock;
+    std::condition_variable m_changed;
     std::vector<std::uint8_t> m_red;
     std::vector<std::uint8_t> m_green;
     std::uint64_t m_generation = 0;

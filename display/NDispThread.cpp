@@ -96,3 +96,16 @@ int NDispThread::Pass()
     }
     return 0;
 }
+
+void NDispThread::Stop()
+{
+    PreviewThread::Stop();
+    m_screen.WakeWaiters();
+}
+
+bool NDispThread::WaitUntil(TimePoint deadline)
+{
+    if (PreviewThread::WaitUntil(deadline))
+        return true;
+    return !m_screen.WaitForChange(m_shown, [this] { return IsStopped(); });
+}

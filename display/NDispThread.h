@@ -13,8 +13,9 @@ class DispBuffer;
 
 // The preview's display thread: reads the program header, starts the border
 // player and one region player per region block, and tells the form every
-// time the screen planes have changed, until it is stopped. Then it stops
-// the players and waits for them to end.
+// time the screen planes have changed, at most once a millisecond, until it
+// is stopped. Then it stops the players and waits for them to end. While
+// nothing changes it sleeps.
 class NDispThread : public PreviewThread
 {
 public:
@@ -30,6 +31,7 @@ public:
 
     // Reports a change of the screen planes since the last pass.
     int Pass() override;
+    void Stop() override;
 
     const BorderParams& Border() const { return m_border; }
     int RegionPlayerCount() const;
@@ -40,6 +42,8 @@ public:
 
 protected:
     void Run() override;
+    // The millisecond between two reports, then until the planes change.
+    bool WaitUntil(TimePoint deadline) override;
 
 private:
     void StartPlayers();

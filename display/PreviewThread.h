@@ -27,7 +27,7 @@ public:
     PreviewThread& operator=(const PreviewThread&) = delete;
 
     void Start();
-    void Stop() { m_stop.Stop(); }
+    virtual void Stop() { m_stop.Stop(); }
     bool IsStopped() const { return m_stop.IsStopped(); }
     // Waits up to `limit` for the thread to end and joins it; true when it
     // has ended (or never started).

@@ -181,6 +181,32 @@ TEST(DispThread, emptySlotsAreSkippedAndAnEarlyStopIsKept)
     EXPECT_EQ(display.RegionPlayerCount(), 1);
 }
 
+// A program without regions or border: after its first report the display
+// thread sleeps until the screen changes, and a stop wakes it.
+TEST(DispThread, sleepsUntilTheScreenChangesAndWakesForTheStop)
+{
+    NqzFile file;
+    file.AddProgram()->BorderMode = 0;
+    PreviewParams params;
+    params.width = 16;
+    params.height = 8;
+    file.GetProgram(0)->WriteBlock(params.programBlock, 0);
+    DispBuffer screen(16, 8, false);
+    std::atomic<int> frames{0};
+    NDispThread display(screen, params, systemClock(), [&] { ++frames; });
+    display.Start();
+    EXPECT_TRUE(eventually([&] { return frames.load() == 1; }));
+    {
+        std::lock_guard guard(screen.Lock());
+        screen.Red()[0] = 0x80;
+        screen.Changed();
+    }
+    EXPECT_TRUE(eventually([&] { return frames.load() == 2; }));
+    display.Stop();
+    EXPECT_TRUE(display.JoinFor(1000ms));
+    EXPECT_EQ(frames.load(), 2);
+}
+
 TEST(DispBuffer, convertsPlanesToDotsByZoom)
 {
     // LED (1, 0) red, (0, 1) green, (1, 1) both; 2 x 2 screen in 1-byte rows.
