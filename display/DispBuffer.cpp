@@ -23,13 +23,13 @@ void ConvertSpan(QImage& image, const std::uint8_t* red, const std::uint8_t* gre
     const int row = first + y * Zoom;
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
     for (int b = firstByte; b <= lastByte; ++b) {
-        const unsigned r = red[b];
-        const unsigned g = dualColor ? green[b] : 0;
+        // The byte's LEDs leave at the top, most significant first.
+        unsigned r = red[b];
+        unsigned g = dualColor ? green[b] : 0;
         const int leds = qMin(8, width - 8 * b);
         QRgb* pixel = line + first + 8 * b * Zoom;
-        for (int i = 0; i < leds; ++i, pixel += Zoom) {
-            const unsigned bit = 7 - i;
-            const QRgb colour = LedColours[((r >> bit) & 1u) | (((g >> bit) & 1u) << 1)];
+        for (int i = 0; i < leds; ++i, pixel += Zoom, r <<= 1, g <<= 1) {
+            const QRgb colour = LedColours[((r >> 7) & 1u) | ((g >> 6) & 2u)];
             for (int k = 0; k < dot; ++k)
                 pixel[k] = colour;
         }

@@ -249,8 +249,34 @@ TEST(DispBuffer, convertsPlanesToDotsByZoom)
     EXPECT_EQ(four.pixel(5, 1), black);
 }
 
-// The kept picture: after every refresh it equals a fresh conversion of the
-// planes, only the changed part is reported, and the image is kept.
+namespace {
+
+// Every LED of the screen shows in its colour on its pixels of the picture,
+// with black separators at zoom 2 and 3.
+void expectShowsTheScreen(const QImage& picture, DispBuffer& screen, int zoom)
+{
+    const int first = zoom == 1 ? 0 : 1;
+    const int dot = zoom == 1 ? 1 : zoom - 1;
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 0; x < screen.Width(); ++x) {
+            const bool red = screen.RedAt(x, y);
+            const bool green = screen.DualColor() && screen.GreenAt(x, y);
+            const QRgb colour = green ? (red ? qRgb(255, 255, 0) : qRgb(0, 255, 0))
+                                      : (red ? qRgb(255, 0, 0) : DispBuffer::Unlit);
+            for (int i = 0; i < zoom; ++i)
+                for (int j = 0; j < zoom; ++j) {
+                    const bool lit = i < dot && j < dot;
+                    ASSERT_EQ(picture.pixel(first + x * zoom + i, first + y * zoom + j), lit ? colour : qRgb(0, 0, 0))
+                        << "LED " << x << ", " << y << " pixel " << i << ", " << j;
+                }
+        }
+    }
+}
+
+} // namespace
+
+// The kept picture: after every refresh it shows the planes as a fresh
+// conversion does, only the changed part is reported, and the image is kept.
 TEST(DispBuffer, refreshConvertsOnlyWhatChangedIntoTheKeptPicture)
 {
     DispBuffer screen(20, 3, true);
@@ -292,6 +318,7 @@ TEST(DispBuffer, refreshConvertsOnlyWhatChangedIntoTheKeptPicture)
         setLed(2, 0, true, true);
         EXPECT_EQ(screen.Refresh(zoom), QRect(first, first, 20 * zoom, 3 * zoom));
         EXPECT_EQ(screen.Picture(), fresh(zoom));
+        expectShowsTheScreen(screen.Picture(), screen, zoom);
         EXPECT_EQ(screen.Picture().constBits(), bits);
     }
 }
