@@ -20,24 +20,22 @@ void ConvertSpan(QImage& image, const std::uint8_t* red, const std::uint8_t* gre
     lastByte = qMin(lastByte, (width + 7) / 8 - 1);
     if (firstByte > lastByte)
         return;
-    const int row = first + y * Zoom;
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    // The LED's square of lit pixels, row by row of the picture.
+    QRgb* lines[dot];
+    for (int k = 0; k < dot; ++k)
+        lines[k] = reinterpret_cast<QRgb*>(image.scanLine(first + y * Zoom + k)) + first;
     for (int b = firstByte; b <= lastByte; ++b) {
         // The byte's LEDs leave at the top, most significant first.
         unsigned r = red[b];
         unsigned g = dualColor ? green[b] : 0;
         const int leds = qMin(8, width - 8 * b);
-        QRgb* pixel = line + first + 8 * b * Zoom;
-        for (int i = 0; i < leds; ++i, pixel += Zoom, r <<= 1, g <<= 1) {
+        for (int i = 0, at = 8 * b * Zoom; i < leds; ++i, at += Zoom, r <<= 1, g <<= 1) {
             const QRgb colour = LedColours[((r >> 7) & 1u) | ((g >> 6) & 2u)];
             for (int k = 0; k < dot; ++k)
-                pixel[k] = colour;
+                for (int j = 0; j < dot; ++j)
+                    lines[k][at + j] = colour;
         }
     }
-    const int from = first + 8 * firstByte * Zoom;
-    const int count = (qMin(width, 8 * (lastByte + 1)) - 8 * firstByte) * Zoom;
-    for (int k = 1; k < dot; ++k)
-        std::copy_n(line + from, count, reinterpret_cast<QRgb*>(image.scanLine(row + k)) + from);
 }
 
 } // namespace

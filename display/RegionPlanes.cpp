@@ -120,3 +120,17 @@ void RegionPlanes::ReadPlane(Plane plane, const QByteArray& data, qsizetype offs
     const qsizetype count = qMin<qsizetype>(m_planeSize, data.size() - offset);
     std::copy_n(reinterpret_cast<const std::uint8_t*>(data.constData() + offset), count, target.begin());
 }
+
+bool RegionPlanes::BitAt(const std::uint8_t* row, int bit)
+{
+    return row[bit / 8] & (0x80u >> (bit % 8));
+}
+
+void RegionPlanes::SetBit(std::uint8_t* row, int bit, bool on)
+{
+    const std::uint8_t mask = std::uint8_t(0x80u >> (bit % 8));
+    if (on)
+        row[bit / 8] |= mask;
+    else
+        row[bit / 8] &= std::uint8_t(~mask);
+}

@@ -98,20 +98,6 @@ void RegionPlanes::CopyToScreen(DispBuffer& screen, int y) const
     screen.Changed();
 }
 
-bool RegionPlanes::BitAt(const std::uint8_t* row, int bit)
-{
-    return row[bit / 8] & (0x80u >> (bit % 8));
-}
-
-void RegionPlanes::SetBit(std::uint8_t* row, int bit, bool on)
-{
-    const std::uint8_t mask = std::uint8_t(0x80u >> (bit % 8));
-    if (on)
-        row[bit / 8] |= mask;
-    else
-        row[bit / 8] &= std::uint8_t(~mask);
-}
-
 // Towards the range's start is towards the most significant bit: each byte
 // moves up by one and takes the top bit of the byte after it as its lowest.
 void RegionPlanes::ShiftBitsLeft(std::uint8_t* row, int from, int to, bool fill)
