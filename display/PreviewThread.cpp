@@ -52,5 +52,5 @@ PreviewThread::TimePoint PreviewThread::NextDeadline(TimePoint due, std::chrono:
                                                      TimePoint now)
 {
     const TimePoint next = due + period;
-    return now - next >= period ? now : next;
+    return now - next > CatchUpLimit ? now : next;
 }

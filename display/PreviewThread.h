@@ -39,11 +39,12 @@ public:
     // this pass was due.
     virtual int Pass() = 0;
 
-    // When the next pass is due: `period` after the last one was due. When
-    // that lies a whole period or more behind `now` (the machine stalled),
-    // the schedule starts again from `now` rather than hurrying through the
-    // passes it missed.
+    // When the next pass is due: `period` after the last one was due, so
+    // that passes which ran late catch up at once. When that lies more than
+    // CatchUpLimit behind `now` (the machine stalled), the schedule starts
+    // again from `now` rather than hurrying through the passes it missed.
     static TimePoint NextDeadline(TimePoint due, std::chrono::steady_clock::duration period, TimePoint now);
+    static constexpr std::chrono::milliseconds CatchUpLimit{50};
 
 protected:
     virtual void Run();

@@ -156,7 +156,8 @@ TEST(DispThread, playsTheRegionsAndStopsMidDwell)
     EXPECT_TRUE(eventually([&] { return screen.RedAt(1, 1) && screen.GreenAt(8, 2) && !screen.RedAt(8, 2); }));
     // The ring border is lit on the screen's outermost frame.
     EXPECT_TRUE(eventually([&] { return screen.RedAt(0, 0) && screen.GreenAt(31, 15); }));
-    EXPECT_GT(frames.load(), 0);
+    // The display thread reports what the players wrote, a moment later.
+    EXPECT_TRUE(eventually([&] { return frames.load() > 0; }));
 
     QElapsedTimer timer;
     timer.start();

@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-TEST(PreviewThread, nextDeadlineKeepsToTheScheduleUnlessAWholePeriodBehind)
+TEST(PreviewThread, nextDeadlineKeepsToTheScheduleUnlessFarBehind)
 {
     struct Case
     {
@@ -59,8 +59,10 @@ TEST(PreviewThread, nextDeadlineKeepsToTheScheduleUnlessAWholePeriodBehind)
     const Case cases[] = {
         {0, 31, 3, 31},     // the work of the pass does not add to the wait
         {0, 31, 31, 31},    // the work took the whole period: no wait
-        {31, 31, 71, 62},   // late, but less than a period: the schedule holds
-        {0, 10, 20, 20},    // a whole period behind: starts again from now
+        {31, 31, 71, 62},   // late: the schedule holds, the next pass is due at once
+        {0, 2, 40, 2},      // many periods behind: the passes catch up
+        {0, 2, 52, 2},      // just within the catch-up limit
+        {0, 2, 53, 53},     // beyond it: starts again from now
         {31, 31, 200, 200}, // a stall: no hurrying through the missed passes
     };
     for (const Case& c : cases)
@@ -73,17 +75,20 @@ TEST(PreviewThread, passesStartOnTheirDeadlinesWhateverTheirWork)
     struct Case
     {
         const char* what;
+        int delay; // ms; the loop adds its own millisecond
         std::vector<int> work;
         std::vector<int> starts;
     };
-    // A delay of 30 ms and the loop's own millisecond: a pass every 31 ms.
     const Case cases[] = {
-        {"busy passes", {3, 3, 3, 3}, {0, 31, 62, 93}},
-        {"one late pass", {3, 40, 3, 3, 3}, {0, 31, 71, 93, 124}},
-        {"a stall", {3, 200, 3, 3}, {0, 31, 231, 262}},
+        {"busy passes", 30, {3, 3, 3, 3}, {0, 31, 62, 93}},
+        {"one late pass", 30, {3, 40, 3, 3, 3}, {0, 31, 71, 93, 124}},
+        {"a stall", 30, {3, 200, 3, 3}, {0, 31, 231, 262}},
+        // A pass every 2 ms whose second takes 9: the passes due at 4, 6, 8
+        // and 10 follow at once, and from 12 on they are on time again.
+        {"catching up at speed 1", 1, {1, 9, 0, 0, 0, 0, 0, 0}, {0, 2, 11, 11, 11, 11, 12, 14}},
     };
     for (const Case& c : cases) {
-        ScriptedThread thread(30, c.work);
+        ScriptedThread thread(c.delay, c.work);
         thread.RunOnThisThread();
         EXPECT_EQ(thread.starts, c.starts) << c.what;
     }
