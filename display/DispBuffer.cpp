@@ -3,6 +3,7 @@
 #include "LedPlanes.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -64,14 +65,18 @@ bool DispBuffer::GreenAt(int x, int y)
 
 bool DispBuffer::WaitForChange(std::uint64_t seen, const std::function<bool()>& stopped)
 {
+    // The short slices catch a wake-up given just before this thread slept
+    // (WakeWaiters does not take the lock).
+    constexpr std::chrono::milliseconds slice(50);
     std::unique_lock guard(m_lock);
-    m_changed.wait(guard, [&] { return m_generation != seen || stopped(); });
+    while (m_generation == seen && !stopped())
+        m_changed.wait_for(guard, slice);
     return m_generation != seen;
 }
 
 void DispBuffer::WakeWaiters()
 {
-    std::lock_guard guard(m_lock);
+    // Not under the screen lock: a stop must never wait for whoever holds it.
     m_changed.notify_all();
 }
 
