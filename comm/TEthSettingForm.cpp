@@ -2,6 +2,7 @@
 
 #include "NETHERNETTYPE.h"
 #include "StatusLine.h"
+#include "WrapLabel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -69,8 +70,7 @@ TEthSettingForm::TEthSettingForm(NETHERNETTYPE& ethernet, QWidget* owner, NetToo
 QWidget* TEthSettingForm::BuildChangePage()
 {
     auto* page = new QWidget(this);
-    cLable = named(new QLabel(page), "cLable");
-    cLable->setWordWrap(true);
+    cLable = named(new WrapLabel(page), "cLable");
     ecIPAddr = named(new QLineEdit(page), "ecIPAddr");
     ecNetMask = named(new QLineEdit(page), "ecNetMask");
     ecGateWay = named(new QLineEdit(page), "ecGateWay");
@@ -108,8 +108,7 @@ QWidget* TEthSettingForm::BuildSetPage()
     ways->addWidget(rbUDP);
     ways->addWidget(rbTCP);
     ways->addStretch();
-    sLabel = named(new QLabel(page), "sLabel");
-    sLabel->setWordWrap(true);
+    sLabel = named(new WrapLabel(page), "sLabel");
     btnSettingApply = named(new QPushButton(page), "btnSettingApply");
     sFeedback = named(new QLabel(page), "sFeedback");
 

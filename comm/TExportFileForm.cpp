@@ -14,6 +14,7 @@
 
 #include "AppFolder.h"
 #include "BigEndian.h"
+#include "CaptionRoom.h"
 #include "LocalEpoch.h"
 #include "NLanguage.h"
 #include "RemovableDrives.h"
@@ -79,6 +80,7 @@ TExportFileForm::TExportFileForm(QWidget* owner, const QByteArray& image, const 
 
     updateDriveListClick();
     GetSystemTimeClick();
+    CaptionRoom::FitLists(this);
 }
 
 QString TExportFileForm::Text(const char* key) const

@@ -1,6 +1,7 @@
 #include "TIPSettingForm.h"
 
 #include "AddressSetPayload.h"
+#include "CaptionRoom.h"
 #include "NCARDTYPE.h"
 #include "NqzFile.h"
 #include "StatusLine.h"
@@ -96,6 +97,7 @@ TIPSettingForm::TIPSettingForm(QWidget* owner, NetToolContext context) : NetTool
     connect(GetMac, &QPushButton::clicked, this, &TIPSettingForm::GetMacClick);
     connect(btnSetting, &QPushButton::clicked, this, &TIPSettingForm::btnSettingClick);
     IPAddrReSettingClick();
+    CaptionRoom::FitLists(this);
 }
 
 std::optional<std::uint32_t> TIPSettingForm::ParseAddress(const QString& text)

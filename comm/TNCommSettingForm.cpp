@@ -1,11 +1,13 @@
 #include "TNCommSettingForm.h"
 
+#include "CaptionRoom.h"
 #include "NCommBox.h"
 #include "NCARDTYPE.h"
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "StatusLine.h"
+#include "WrapLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -75,6 +77,7 @@ TNCommSettingForm::TNCommSettingForm(QWidget* owner, NCommBox& commBox, NSetting
 
     ShowPortState(false);
     FillPortList();
+    CaptionRoom::FitLists(this);
 }
 
 void TNCommSettingForm::BuildSerialPage()
@@ -143,8 +146,7 @@ void TNCommSettingForm::BuildNetworkPage()
     modes->addButton(simplifyBox, NETHERNETTYPE::ModeBroadcast);
     modes->addButton(CustomizeBox, NETHERNETTYPE::ModeAddressed);
     netPages = named(new QStackedWidget(networkPage), "netPages");
-    SimplifyInfo = named(new QLabel, "SimplifyInfo");
-    SimplifyInfo->setWordWrap(true);
+    SimplifyInfo = named(new WrapLabel, "SimplifyInfo");
     auto* customPage = new QWidget;
     hostLabel = new QLabel(customPage);
     HostAddr = named(new QLineEdit(customPage), "HostAddr");
@@ -232,6 +234,7 @@ void TNCommSettingForm::ReplaceLanguage()
     Baudrate->setText(QString::number(m_commBox.GetBaudrate()));
     packetSize->setValue(m_settings.PacketSize);
     m_translatedLanguage = int(m_settings.language);
+    CaptionRoom::RefreshPages(this);
 }
 
 void TNCommSettingForm::ShowPortState(bool open)

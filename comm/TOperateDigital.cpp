@@ -1,5 +1,6 @@
 #include "TOperateDigital.h"
 
+#include "CaptionRoom.h"
 #include "NCommBox.h"
 #include "NLanguage.h"
 #include "NqzFile.h"
@@ -89,6 +90,7 @@ TOperateDigital::TOperateDigital(QWidget* owner, DeviceDialogContext context)
     connect(AdvGlowButton3, &QPushButton::clicked, this, &TOperateDigital::AdvGlowButton3Click);
     connect(setting2, &QPushButton::clicked, this, &TOperateDigital::setting2Click);
     connect(DigitalGroups, &QTableWidget::cellDoubleClicked, this, &TOperateDigital::DigitalGroupsDblClick);
+    CaptionRoom::FitLists(this);
 }
 
 QString TOperateDigital::GroupLabel(int number)

@@ -1,6 +1,7 @@
 #include "TScreenSettingForm.h"
 
 #include "AppFolder.h"
+#include "CaptionRoom.h"
 #include "HandleCommMessage.h"
 #include "NCARDTYPE.h"
 #include "NCommBox.h"
@@ -156,6 +157,7 @@ TScreenSettingForm::TScreenSettingForm(QWidget* owner, NqzFile& screen, std::fun
     sModule2->setCurrentIndex(-1);
     BTNGen3->setChecked(true);
     BTNGen3Click();
+    CaptionRoom::FitLists(this);
 }
 
 void TScreenSettingForm::Caption(QWidget* widget, const char* key)
@@ -495,6 +497,7 @@ void TScreenSettingForm::ReplaceLanguage()
     language.AssignList(sFrequency, QStringLiteral("frequency"), 0);
     language.AssignList(sClkDelay, QStringLiteral("listCtlDelay"), 0);
     language.AssignList(sStrDelay, QStringLiteral("listCtlDelay"), 0);
+    CaptionRoom::RefreshPages(this);
 }
 
 // --- model ---

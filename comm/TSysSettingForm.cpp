@@ -14,9 +14,11 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "TNPasswordForm.h"
+#include "WrapLabel.h"
 
 namespace {
 
@@ -92,8 +94,7 @@ TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLang
     orderGroup->hide();
 
     passwordGroup = new QGroupBox(this);
-    Label6 = new QLabel(passwordGroup);
-    Label6->setWordWrap(true);
+    Label6 = new WrapLabel(passwordGroup);
     pwSetting = new QPushButton(passwordGroup);
     pwSetting->setObjectName(QStringLiteral("pwSetting"));
     pwSetting->setAutoDefault(false);
@@ -116,6 +117,7 @@ TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLang
     connect(pwSetting, &QPushButton::clicked, this, &TSysSettingForm::pwSettingClick);
     connect(Button1, &QPushButton::clicked, this, &TSysSettingForm::Button1Click);
     ShowPasswordState(true);
+    CaptionRoom::FitLists(this);
 }
 
 void TSysSettingForm::showEvent(QShowEvent* event)

@@ -52,7 +52,9 @@ TTestForm::TTestForm(QWidget* owner, DeviceDialogContext context) : DeviceDialog
         auto* b = new QPushButton(this);
         b->setObjectName(name);
         b->setProperty("Tag", pattern);
-        b->setMinimumSize(48, 40);
+        // 48 by 40 at the least; a longer caption widens its column.
+        b->setMinimumHeight(40);
+        grid->setColumnMinimumWidth(at % 3, 48);
         if (pattern != '0' && pattern != QuitPattern) {
             b->setIcon(patternIcon(pattern));
             b->setIconSize(QSize(32, 32));

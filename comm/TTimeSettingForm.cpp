@@ -1,5 +1,6 @@
 #include "TTimeSettingForm.h"
 
+#include "CaptionRoom.h"
 #include "NCommBox.h"
 #include "NCommFrame.h"
 #include "NLanguage.h"
@@ -95,6 +96,7 @@ TTimeSettingForm::TTimeSettingForm(QWidget* owner, DeviceDialogContext context)
     customDateValue->setDate(now.date());
     customTimeValue->setTime(now.time());
     sysTimeClick();
+    CaptionRoom::FitLists(this);
 }
 
 void TTimeSettingForm::BuildClockGroup(QVBoxLayout* layout)

@@ -1,5 +1,6 @@
 #include "TcreateBinForm.h"
 
+#include "CaptionRoom.h"
 #include "FirmwarePackage.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ TcreateBinForm::TcreateBinForm(QWidget* owner, FileChooser chooseFile, FormNotic
     connect(AdvGlowButton1, &QPushButton::clicked, this, &TcreateBinForm::AdvGlowButton1Click);
     connect(AdvGlowButton2, &QPushButton::clicked, this, &TcreateBinForm::AdvGlowButton2Click);
     connect(AdvGlowButton4, &QPushButton::clicked, this, &TcreateBinForm::AdvGlowButton4Click);
+    CaptionRoom::FitLists(this);
 }
 
 FileResult TcreateBinForm::EncryptFileA(const QString& path, const QString& versionText, int cpu)

@@ -1,5 +1,6 @@
 #include "BackgroundTextEditor.h"
 
+#include "CaptionRoom.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NSetting.h"
@@ -41,6 +42,7 @@ BackgroundTextEditor::BackgroundTextEditor(NEditorHost& host, QWidget* parent) :
     setObjectName(QStringLiteral("AdvPanel3"));
     BuildRow();
     InitEditor();
+    CaptionRoom::FitLists(this);
 }
 
 QToolButton* BackgroundTextEditor::Button(const QString& text, int tag, bool checkable)
@@ -56,8 +58,13 @@ void BackgroundTextEditor::BuildRow()
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
+    // The tools in two rows, the character tools above the paragraph tools,
+    // so that the panel stays narrow enough for the window beside the
+    // parameters.
     auto* row = new QHBoxLayout;
     column->addLayout(row);
+    auto* paragraphRow = new QHBoxLayout;
+    column->addLayout(paragraphRow);
 
     EditFont = new QComboBox(this);
     EditFont->setObjectName(QStringLiteral("EditFont"));
@@ -98,12 +105,15 @@ void BackgroundTextEditor::BuildRow()
         m_valign->addButton(button);
     EditValignTop->setChecked(true);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             EditFont, EditSize, EditColor, EditBold, EditItalic, EditUnderline, EditAlignLeft, EditAlignCenter,
-             EditAlignRight, EditAlignNone, EditValignTop, EditValignCenter, EditValignBottom, charSpacing,
-             lineSpacing, InsertPic})
+    for (QWidget* widget : std::initializer_list<QWidget*>{EditFont, EditSize, EditColor, EditBold, EditItalic,
+                                                           EditUnderline})
         row->addWidget(widget);
     row->addStretch(1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{EditAlignLeft, EditAlignCenter, EditAlignRight,
+                                                           EditAlignNone, EditValignTop, EditValignCenter,
+                                                           EditValignBottom, charSpacing, lineSpacing, InsertPic})
+        paragraphRow->addWidget(widget);
+    paragraphRow->addStretch(1);
 
     rve = new QTextEdit(this);
     rve->setObjectName(QStringLiteral("rve"));

@@ -1,5 +1,6 @@
 #include "TNClockParams.h"
 
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -41,6 +42,7 @@ TNClockParams::TNClockParams(NEditorHost& host, QWidget* parent) : RegionKindPan
 {
     setObjectName(QStringLiteral("TNClockParams"));
     BuildLayout();
+    CaptionRoom::FitLists(this);
 }
 
 void TNClockParams::BuildLayout()

@@ -1,6 +1,7 @@
 #include "TNCountDownParams.h"
 
 #include "BackgroundTextEditor.h"
+#include "CaptionRoom.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
@@ -38,6 +39,7 @@ TNCountDownParams::TNCountDownParams(NEditorHost& host, QWidget* parent) : Backg
 {
     setObjectName(QStringLiteral("TNCountDownParams"));
     BuildLayout();
+    CaptionRoom::FitLists(this);
 }
 
 void TNCountDownParams::BuildLayout()

@@ -1,5 +1,6 @@
 #include "TNHypertextParams.h"
 
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -59,6 +60,7 @@ TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : Regio
 {
     setObjectName(QStringLiteral("TNHypertextParams"));
     BuildLayout();
+    CaptionRoom::FitLists(this);
 }
 
 QLineEdit* TNHypertextParams::SpeedEdit(int tag)

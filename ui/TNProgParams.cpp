@@ -1,5 +1,6 @@
 #include "TNProgParams.h"
 
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -68,14 +69,15 @@ TNProgParams::TNProgParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
     row->addWidget(AdvPanel1);
     row->addWidget(AdvPanel3, 1);
     row->addStretch(1);
+    CaptionRoom::FitLists(this);
 }
 
 void TNProgParams::BuildPlayMode()
 {
     AdvPanel2 = new QGroupBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
-    AdvPanel2->setFixedWidth(160);
     auto* grid = new QGridLayout(AdvPanel2);
+    CaptionRoom::WidthFloor(grid, 160);
     // Never translated.
     LabelClear = new QLabel(QStringLiteral("编号:"), AdvPanel2);
     IDLabel = DigitsEdit(AdvPanel2, 3, true);
@@ -104,8 +106,8 @@ void TNProgParams::BuildBorder()
 {
     AdvPanel1 = new QGroupBox(this);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
-    AdvPanel1->setFixedWidth(435);
     auto* box = new QGridLayout(AdvPanel1);
+    CaptionRoom::WidthFloor(box, 435);
     rbNoBorder = new QRadioButton(AdvPanel1);
     rbNoBorder->setObjectName(QStringLiteral("rbNoBorder"));
     rbClassic = new QRadioButton(AdvPanel1);
@@ -334,6 +336,7 @@ void TNProgParams::ReplaceLanguage()
     if (m_doc)
         borderColor->setCurrentIndex(m_doc->classic_color);
     m_lastLanguage = language;
+    CaptionRoom::RefreshPages(this);
 }
 
 void TNProgParams::LoadProgram(NProgram& program)

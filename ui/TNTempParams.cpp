@@ -1,6 +1,7 @@
 #include "TNTempParams.h"
 
 #include "BackgroundTextEditor.h"
+#include "CaptionRoom.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
@@ -18,6 +19,7 @@ TNTempParams::TNTempParams(NEditorHost& host, QWidget* parent) : BackgroundValue
 {
     setObjectName(QStringLiteral("TNTempParams"));
     BuildLayout();
+    CaptionRoom::FitLists(this);
 }
 
 void TNTempParams::BuildLayout()

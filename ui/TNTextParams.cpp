@@ -1,6 +1,7 @@
 #include "TNTextParams.h"
 
 #include "AnsiCodec.h"
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NFile.h"
@@ -96,6 +97,7 @@ TNTextParams::TNTextParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
     BuildLayout();
     BuildMenu();
     ResetEditor();
+    CaptionRoom::FitLists(this);
 }
 
 QLineEdit* TNTextParams::NumberEdit(int tag, int digits)

@@ -1,5 +1,6 @@
 #include "TNTimeParams.h"
 
+#include "CaptionRoom.h"
 #include "NDispData.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -40,6 +41,7 @@ TNTimeParams::TNTimeParams(NEditorHost& host, QWidget* parent) : RegionKindPanel
 {
     setObjectName(QStringLiteral("TNTimeParams"));
     BuildLayout();
+    CaptionRoom::FitLists(this);
 }
 
 void TNTimeParams::BuildLayout()

@@ -1,0 +1,25 @@
+#pragma once
+
+class QGridLayout;
+class QWidget;
+
+// Room for the texts of a form in whichever language it shows.
+namespace CaptionRoom {
+
+// Makes every combo box under `form` at least as wide as its longest entry,
+// again whenever its entries change (as after a language switch); a layout
+// may still make it wider.
+void FitLists(QWidget* form);
+
+// Keeps the widget that `grid` lays out at least `width` wide, while its
+// contents may still make it wider; a minimum width set on the widget would
+// replace the room they ask for.
+void WidthFloor(QGridLayout* grid, int width);
+
+// Asks every stacked and tab widget under `form` for its size again. A page
+// that is not showing keeps the growth of its texts to itself, so after a
+// language switch the widgets around the stack would still hold the room the
+// old texts needed.
+void RefreshPages(QWidget* form);
+
+} // namespace CaptionRoom
