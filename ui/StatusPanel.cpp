@@ -17,6 +17,22 @@ StatusPanel::StatusPanel(QWidget* parent)
     setButtonLook(false);
 }
 
+void StatusPanel::setWidthFloor(int width)
+{
+    m_widthFloor = width;
+    updateGeometry();
+}
+
+QSize StatusPanel::minimumSizeHint() const
+{
+    return QFrame::minimumSizeHint().expandedTo(QSize(m_widthFloor, 0));
+}
+
+QSize StatusPanel::sizeHint() const
+{
+    return QFrame::sizeHint().expandedTo(QSize(m_widthFloor, 0));
+}
+
 void StatusPanel::setButtonLook(bool on)
 {
     m_button = on;

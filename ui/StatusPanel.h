@@ -13,6 +13,12 @@ public:
     explicit StatusPanel(QWidget* parent = nullptr);
 
     void setButtonLook(bool on);
+    // The least width the panel takes; its text may make it wider, where a
+    // minimum width would hold it to exactly that.
+    void setWidthFloor(int width);
+
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     bool buttonLook() const { return m_button; }
 
     // The picture shown before the text, with its index in the window's list.
@@ -34,6 +40,7 @@ protected:
 private:
     bool m_button = false;
     int m_imageIndex = -1;
+    int m_widthFloor = 0;
     QLabel* m_picture;
     QLabel* m_text;
 };

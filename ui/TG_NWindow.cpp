@@ -94,7 +94,7 @@ TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
 
     m_pagePanel = new QLabel(m_toolBar);
     m_pagePanel->setObjectName("PagePanel");
-    m_pagePanel->setFixedSize(65, 22);
+    m_pagePanel->setMinimumSize(65, 22);
     m_pagePanel->setTextFormat(Qt::RichText);
     m_pagePanel->setAlignment(Qt::AlignCenter);
     QFont pageFont = m_pagePanel->font();
@@ -358,11 +358,19 @@ void TG_NWindow::customEvent(QEvent* event)
 
 void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
 {
+    m_pageCount = pageCount;
+    m_pageIndex = pageIndex;
     const QString page = m_text ? m_text(QStringLiteral("Page")) : QString();
     m_pagePanel->setText(QStringLiteral("<P align=\"center\">%1/%2%3</P>")
                              .arg(pageIndex + 1)
                              .arg(pageCount)
                              .arg(page.toHtmlEscaped()));
+}
+
+void TG_NWindow::ReplaceLanguage()
+{
+    if (m_pageCount >= 0)
+        ShowPageLabel(m_pageCount, m_pageIndex);
 }
 
 QString TG_NWindow::PageLabelText() const

@@ -77,6 +77,8 @@ public:
     int GetPixelHeight() const { return PixelSize(m_zoom, m_ledHeight); }
     QWidget* HostedPanel() const { return m_hostedPanel; }
     QString PageLabelText() const;
+    // Shows the page label again in the language now loaded.
+    void ReplaceLanguage();
     // The plain LED field that the hosted panel shows behind its regions.
     const QImage& FieldImage() const { return m_field; }
 
@@ -143,6 +145,8 @@ private:
     QWidget* m_panel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_pagePanel = nullptr;
+    int m_pageCount = -1; // none shown yet
+    int m_pageIndex = 0;
     QPointer<QWidget> m_hostedPanel;
     QImage m_field;
     int m_zoom = 1;

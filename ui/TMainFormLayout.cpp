@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "StatusPanel.h"
+#include "TG_NWindow.h"
 #include "TipBox.h"
 #include "TreeNodeDelegate.h"
 
@@ -73,11 +76,18 @@ void TMainForm::BuildWindow()
     addiPanel->setObjectName(QStringLiteral("addiPanel"));
     auto* addiLayout = new QVBoxLayout(addiPanel);
     addiLayout->setContentsMargins(0, 0, 0, 0);
-    addiPanel->setMinimumHeight(200);
+    // A panel keeps the room its texts need in every language; where the
+    // window is narrower, the panel scrolls instead of cutting them.
+    auto* addiScroll = new QScrollArea(this);
+    addiScroll->setObjectName(QStringLiteral("addiScroll"));
+    addiScroll->setFrameShape(QFrame::NoFrame);
+    addiScroll->setWidgetResizable(true);
+    addiScroll->setWidget(addiPanel);
+    addiScroll->setMinimumHeight(200);
 
     addiSplitter = new QSplitter(Qt::Vertical, this);
     addiSplitter->addWidget(mdiArea);
-    addiSplitter->addWidget(addiPanel);
+    addiSplitter->addWidget(addiScroll);
     addiSplitter->setStretchFactor(0, 1);
     addiSplitter->setCollapsible(1, false);
     addiSplitter->setSizes({369, 200});
@@ -302,7 +312,7 @@ void TMainForm::BuildStatusBar()
     commPanel = new StatusPanel(bar);
     commPanel->setObjectName(QStringLiteral("commPanel"));
     commPanel->setButtonLook(true);
-    commPanel->setMinimumWidth(164);
+    commPanel->setWidthFloor(164);
     commPanel->setImage(ImagePortClosed, StatusImage(ImagePortClosed));
 
     progressPanel = new QProgressBar(bar);
@@ -415,6 +425,11 @@ void TMainForm::ReplaceLanguage()
 
     set(prRename, "Rename");
     set(prDelete, "delete");
+
+    for (QMdiSubWindow* sub : mdiArea->subWindowList()) {
+        if (auto* screen = qobject_cast<TG_NWindow*>(sub))
+            screen->ReplaceLanguage();
+    }
 
     // The tool bars share one row and close up to each other by themselves.
     UpdateCommStatus();
