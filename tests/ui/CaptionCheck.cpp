@@ -1,0 +1,190 @@
+#include "CaptionCheck.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+// The widget as a failure names it: its object name, else its class and the
+// nearest named ancestor.
+QString WidgetName(const QWidget* widget)
+{
+    if (!widget->objectName().isEmpty())
+        return widget->objectName();
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (!up->objectName().isEmpty())
+            return name + QStringLiteral(" in ") + up->objectName();
+    }
+    return name;
+}
+
+QSize TextSize(const QFont& font, const QString& text, Qt::TextFormat format, int flags)
+{
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(font);
+        document.setHtml(text);
+        return QSize(int(std::ceil(document.idealWidth())), int(std::ceil(document.size().height())));
+    }
+    return QFontMetrics(font).size(flags, text);
+}
+
+int IconRoom(const QIcon& icon, const QSize& iconSize)
+{
+    return icon.isNull() ? 0 : iconSize.width() + 4;
+}
+
+} // namespace
+
+void CaptionCheck::Settle()
+{
+    for (int round = 0; round < 10; ++round)
+        QApplication::processEvents();
+}
+
+void CaptionCheck::Walk(QWidget* form, const QString& formName)
+{
+    m_formName = formName;
+    m_walked << formName;
+    Check(form);
+    WalkChildren(form, form);
+}
+
+void CaptionCheck::WalkChildren(QWidget* widget, QWidget* form)
+{
+    auto* stack = qobject_cast<QStackedWidget*>(widget);
+    const QList<QWidget*> children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        if (child->isWindow())
+            continue;
+        if (stack && stack->indexOf(child) >= 0 && !child->isVisibleTo(form)) {
+            // Every page of a tab or stacked widget is looked at in turn.
+            const int shown = stack->currentIndex();
+            stack->setCurrentWidget(child);
+            Settle();
+            Check(child);
+            WalkChildren(child, form);
+            stack->setCurrentIndex(shown);
+            continue;
+        }
+        if (!child->isVisibleTo(form))
+            continue;
+        Check(child);
+        WalkChildren(child, form);
+    }
+}
+
+void CaptionCheck::Need(QWidget* widget, const QString& text, int needed, int available, const char* what)
+{
+    if (needed <= available)
+        return;
+    m_problems << QStringLiteral("%1 / %2: \"%3\" needs %4 px %5, has %6")
+                      .arg(m_formName, WidgetName(widget), text)
+                      .arg(needed)
+                      .arg(QLatin1String(what))
+                      .arg(available);
+}
+
+void CaptionCheck::Check(QWidget* widget)
+{
+    if (m_skipped.contains(widget->objectName()))
+        return;
+    const QFontMetrics metrics(widget->font());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text().isEmpty() || !label->pixmap().isNull())
+            return;
+        ++m_checked;
+        const int margins = 2 * label->margin() + qMax(label->indent(), 0);
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            Need(label, label->text(), label->heightForWidth(label->width()), label->height(), "high");
+            return;
+        }
+        const int flags = label->buddy() ? int(Qt::TextShowMnemonic) : 0;
+        const QSize text = TextSize(label->font(), label->text(), label->textFormat(), flags);
+        Need(label, label->text(), text.width(), room.width() - margins, "wide");
+        Need(label, label->text(), text.height(), room.height(), "high");
+        return;
+    }
+    if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+        if (box->title().isEmpty())
+            return;
+        ++m_checked;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.lineWidth = 1;
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (box->isCheckable())
+            option.subControls |= QStyle::SC_GroupBoxCheckBox;
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        Need(box, box->title(), title.right() + 1, box->width(), "wide");
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        if (combo->count() == 0)
+            return;
+        ++m_checked;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        // The box draws its text one pixel in from each side of the field.
+        const int available = field.width() - 2;
+        int widest = 0;
+        for (int i = 1; i < combo->count(); ++i) {
+            if (metrics.horizontalAdvance(combo->itemText(i)) > metrics.horizontalAdvance(combo->itemText(widest)))
+                widest = i;
+        }
+        const int needed = metrics.horizontalAdvance(combo->itemText(widest))
+                           + IconRoom(combo->itemIcon(widest), combo->iconSize());
+        Need(combo, combo->itemText(widest), needed, available, "wide");
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || button->text().isEmpty())
+        return;
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        ++m_checked;
+        Need(tool, tool->text(), tool->sizeHint().width(), tool->width(), "wide");
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<QPushButton*>(button))
+        return;
+    ++m_checked;
+    const QRect room = button->style()->subElementRect(contents, &option, button);
+    const int iconRoom = contents == QStyle::SE_PushButtonContents ? IconRoom(button->icon(), button->iconSize()) : 0;
+    Need(button, button->text(), metrics.size(Qt::TextShowMnemonic, button->text()).width() + iconRoom, room.width(),
+         "wide");
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Walks a shown form and measures every text it shows against the room its
+// widget gives it: single-line captions, button and group titles and every
+// entry of a combo box by the font metrics of the widget's own font, and
+// word-wrapped labels by the height they need at their width. Pages of tab
+// and stacked widgets are walked one after the other.
+class CaptionCheck
+{
+public:
+    // Checks `form` (shown) under the name `formName`; a cramped text adds
+    // one line to Problems().
+    void Walk(QWidget* form, const QString& formName);
+
+    // Leaves out the widgets named `objectName` (texts that are not captions).
+    void Skip(const QString& objectName) { m_skipped << objectName; }
+
+    // Lets queued layout requests run until the sizes have passed up through
+    // every level (page, panel, splitter, window), each of which asks the
+    // next with an event of its own.
+    static void Settle();
+
+    const QStringList& Walked() const { return m_walked; }
+    const QStringList& Problems() const { return m_problems; }
+    int Checked() const { return m_checked; }
+
+private:
+    void WalkChildren(QWidget* widget, QWidget* form);
+    void Check(QWidget* widget);
+    void Need(QWidget* widget, const QString& text, int needed, int available, const char* what);
+
+    QString m_formName;
+    QStringList m_skipped;
+    QStringList m_walked;
+    QStringList m_problems;
+    int m_checked = 0;
+};

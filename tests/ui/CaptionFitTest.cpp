@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <iostream>
+
+#include "AppFixture.h"
+#include "CaptionCheck.h"
+#include "NControl.h"
+#include "NFile.h"
+#include "NLanguage.h"
+#include "NqzRegion.h"
+#include "TG_NWindow.h"
+#include "TMainForm.h"
+#include "TScreenSettingForm.h"
+
+// Every form and panel in every language, with the language files and fonts
+// the program ships: each is walked after the language was switched to, so
+// lists filled in the language before must follow as well.
+class CaptionFit : public ::testing::TestWithParam<int>
+{
+protected:
+    CaptionFit()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("language"));
+        for (int type = 0; type < NLanguage::LanguageCount; ++type)
+            QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
+                        home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
+    }
+
+    static QString FormName(const QWidget* form)
+    {
+        return form->objectName().isEmpty() ? QString::fromLatin1(form->metaObject()->className())
+                                            : form->objectName();
+    }
+
+    // Shows `form` without a modal loop, walks it and closes it as Esc would.
+    void WalkShown(QDialog* form)
+    {
+        form->show();
+        CaptionCheck::Settle();
+        check.Walk(form, FormName(form));
+        form->close();
+    }
+
+    // The main window with its tree node `node` selected, so that its
+    // parameter panel and screen window show.
+    void WalkWithNode(TMainForm* main, QTreeWidgetItem* node)
+    {
+        main->treeView->setCurrentItem(node);
+        CaptionCheck::Settle();
+        check.Walk(main, FormName(main) + QStringLiteral(" with ") + node->text(0));
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+    CaptionCheck check;
+};
+
+TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
+{
+    const int language = GetParam();
+    // The status line shows log messages of any length, not a caption.
+    check.Skip(QStringLiteral("logPanel"));
+    const int before = (language + NLanguage::LanguageCount - 1) % NLanguage::LanguageCount;
+    writeConfig(home.path(), before, false);
+    acceptScreenSettings();
+    AppWindow app;
+    app.show();
+    TMainForm* main = app.window.get();
+    ASSERT_TRUE(waitFor([&] { return main->treeView->topLevelItemCount() == 1; }));
+
+    // One program for each region kind, so every panel is made before the switch.
+    const QList<int> kinds{NqzRegion::KindText,  NqzRegion::KindHypertext, NqzRegion::KindTime,
+                           NqzRegion::KindClock, NqzRegion::KindCountdown, NqzRegion::KindTemperature};
+    QTreeWidgetItem* screen = main->treeView->topLevelItem(0);
+    for (int kind : kinds) {
+        main->treeView->setCurrentItem(screen);
+        main->addProgClick();
+        main->addTextClick(kind);
+    }
+    ASSERT_EQ(screen->childCount(), kinds.size());
+
+    CaptionCheck::Settle();
+    auto* screenWindow = qobject_cast<TG_NWindow*>(main->mdiArea->subWindowList().value(0));
+    ASSERT_NE(screenWindow, nullptr);
+    ASSERT_FALSE(screenWindow->PageLabelText().isEmpty()) << "the current region has shown its page label";
+
+    main->LSimplifiedChinese1Click(main->languageItems[language]);
+    ASSERT_EQ(main->Language().Language(), language);
+    EXPECT_TRUE(screenWindow->PageLabelText().contains(main->Language().GetParam("Page").toHtmlEscaped()))
+        << "the page label takes the new language at once: " << screenWindow->PageLabelText().toStdString();
+
+    WalkWithNode(main, screen);
+    for (int p = 0; p < screen->childCount(); ++p) {
+        WalkWithNode(main, screen->child(p));
+        ASSERT_EQ(screen->child(p)->childCount(), 1) << "program " << p;
+        WalkWithNode(main, screen->child(p)->child(0));
+    }
+
+    for (QDialog* form : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        WalkShown(form);
+
+    onNextModal([this](QWidget* dialog) {
+        check.Walk(dialog, FormName(dialog));
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    main->sScreenClick();
+
+    for (const char* form : {"TScreenSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm"})
+        EXPECT_TRUE(check.Walked().contains(QLatin1String(form))) << form;
+    EXPECT_TRUE(check.Problems().isEmpty())
+        << NLanguage::FileName(language).toStdString() << ", " << check.Problems().size() << " of "
+        << check.Checked() << " widgets:\n"
+        << check.Problems().join(QLatin1Char('\n')).toStdString();
+    std::cout << "[ CAPTIONS ] " << NLanguage::FileName(language).toStdString() << ": " << check.Checked()
+              << " widgets checked\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, CaptionFit, ::testing::Range(0, NLanguage::LanguageCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return NLanguage::FileName(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
