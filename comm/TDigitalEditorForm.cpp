@@ -1,5 +1,6 @@
 #include "TDigitalEditorForm.h"
 
+#include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "TOperateDigital.h"
 
@@ -73,6 +74,7 @@ TDigitalEditorForm::TDigitalEditorForm(QWidget* owner, TOperateDigital& digital,
 
     language.AssignList(CountMode, QStringLiteral("SetDigitalMode"), 0);
     CountMode->setCurrentIndex(0);
+    CaptionRoom::FitLists(this);
 
     connect(CountMode, &QComboBox::activated, this, [this] { CountModeChange(CountMode); });
     connect(DigitalBits, &QLineEdit::editingFinished, this, &TDigitalEditorForm::DigitalBitsExit);

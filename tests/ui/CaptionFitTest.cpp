@@ -14,11 +14,13 @@
 #include "CaptionCheck.h"
 #include "NControl.h"
 #include "NFile.h"
+#include "NETHERNETTYPE.h"
 #include "NLanguage.h"
 #include "NqzRegion.h"
 #include "TG_NWindow.h"
 #include "TMainForm.h"
-#include "TScreenSettingForm.h"
+#include "StartupForms.h"
+#include "TNCommSettingForm.h"
 
 // Every form and panel in every language, with the language files and fonts
 // the program ships: each is walked after the language was switched to, so
@@ -107,13 +109,21 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     for (QDialog* form : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         WalkShown(form);
 
-    onNextModal([this](QWidget* dialog) {
-        check.Walk(dialog, FormName(dialog));
-        qobject_cast<QDialog*>(dialog)->reject();
-    });
+    // Dialogs made when they are opened.
+    const auto walkNextModal = [this] {
+        onNextModal([this](QWidget* dialog) {
+            check.Walk(dialog, FormName(dialog));
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    };
+    walkNextModal();
     main->sScreenClick();
+    walkNextModal();
+    NETHERNETTYPE ethernet;
+    NCommSettingForm->EthSettingDialog(ethernet);
 
-    for (const char* form : {"TScreenSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm"})
+    for (const char* form :
+         {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm"})
         EXPECT_TRUE(check.Walked().contains(QLatin1String(form))) << form;
     EXPECT_TRUE(check.Problems().isEmpty())
         << NLanguage::FileName(language).toStdString() << ", " << check.Problems().size() << " of "
