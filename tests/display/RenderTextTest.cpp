@@ -6,11 +6,14 @@
 #include "NqzRegion.h"
 #include "RichTextFormat.h"
 #include "RichTextReport.h"
+#include "RichTextTable.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include "LedGrid.h"
@@ -344,5 +347,77 @@ TEST_F(RenderText, foreignOrDamagedContentIsShownFromThePlainText)
         // Two lines of red text: lit LEDs in the upper and the lower half.
         EXPECT_GT(countOf(Grid(page.begin(), page.begin() + line), 'R'), 0);
         EXPECT_GT(countOf(Grid(page.begin() + line, page.end()), 'R'), 0);
+    }
+}
+
+TEST_F(RenderText, aTableDrawsItsBorderLinesAsLeds)
+{
+    // Two rows of three empty cells 4 pixels wide, every line 3 pixels high so
+    // that the grid does not depend on a font's metrics: the borders of
+    // neighbouring cells fall on one line.
+    const auto table = [](int border, WinColor colour) {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        RichTextTable::NewTable made;
+        made.rows = 2;
+        made.columns = 3;
+        made.border = border;
+        made.borderColor = colour;
+        made.cellWidth = 4;
+        RichTextTable::insert(c, made);
+        QTextBlockFormat line;
+        line.setLineHeight(3, QTextBlockFormat::FixedHeight);
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            QTextCursor(b).setBlockFormat(line);
+        return RichTextFormat::write(doc);
+    };
+    const struct
+    {
+        int border;
+        WinColor colour;
+        bool dual;
+        Grid page;
+    } cases[] = {
+        {1, WinColor(255), false, {
+            "RRRRRRRRRRRRRRRR",
+            "R....R....R....R",
+            "R....R....R....R",
+            "R....R....R....R",
+            "RRRRRRRRRRRRRRRR",
+            "R....R....R....R",
+            "R....R....R....R",
+            "R....R....R....R",
+            "RRRRRRRRRRRRRRRR",
+            "................",
+            "................",
+            "................",
+            "................",
+            "................",
+            "................",
+            "................",
+        }},
+        {2, WinColor(32768), true, {
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "GG....GG....GG....GG....",
+            "GG....GG....GG....GG....",
+            "GG....GG....GG....GG....",
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "GG....GG....GG....GG....",
+            "GG....GG....GG....GG....",
+            "GG....GG....GG....GG....",
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "GGGGGGGGGGGGGGGGGGGG....",
+            "........................",
+            "........................",
+            "........................",
+            "........................",
+        }},
+    };
+    for (const auto& c : cases) {
+        const Rendered r = render(table(c.border, c.colour), QRect(0, 0, int(c.page[0].size()), int(c.page.size())), 0, c.dual);
+        ASSERT_EQ(r.pages, 1);
+        EXPECT_EQ(r.page(0), c.page) << "border " << c.border;
     }
 }
