@@ -1,5 +1,6 @@
 #include "MessageService.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -31,6 +32,14 @@ bool MessageService::confirm(QWidget* parent, const QString& caption, const QStr
     return runBox(parent, QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
                   QMessageBox::Cancel)
         == QMessageBox::Ok;
+}
+
+std::optional<QString> MessageService::ask(QWidget* parent, const QString& caption, const QString& prompt,
+                                           const QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, value, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
 MessageService& MessageService::instance()

@@ -99,7 +99,7 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
         TEthSettingForm form(ethernet, NCommSettingForm, netTools(*window));
         form.exec();
     };
-    create(NTableForm, *main);
+    create(NTableForm, *main, main->Language());
     create(NAboutForm, *main, main->Language());
     create(NPreviewForm, *main, main->Language());
     create(MultipeSendForm, *main, *main->Control(), main->Settings(), main->Language(),

@@ -17,7 +17,9 @@
 class TMainForm;
 
 // Records every message box instead of showing it, and answers questions
-// with the next queued answer (OK when none is queued).
+// with the next queued answer (OK when none is queued) and input boxes with
+// the next queued input (nothing for Cancel; OK on the offered value when
+// none is queued).
 class RecordingMessages : public MessageService
 {
 public:
@@ -40,9 +42,17 @@ public:
         boxes.append({caption, text, Kind::Information, true});
         return answers.isEmpty() ? true : answers.takeFirst();
     }
+    std::optional<QString> ask(QWidget*, const QString& caption, const QString& prompt, const QString& value) override
+    {
+        boxes.append({caption, prompt, Kind::Information, true});
+        offered.append(value);
+        return inputs.isEmpty() ? std::optional<QString>(value) : inputs.takeFirst();
+    }
 
     QList<Box> boxes;
     QList<bool> answers;
+    QList<std::optional<QString>> inputs;
+    QStringList offered; // the value each input box showed
 };
 
 // Language files with the keys the tests look at, in two languages.
