@@ -269,6 +269,8 @@ bool fits(qint64 rows, qint64 columns)
 // Whether the table stays within what a stored document holds after `command`.
 bool fitsAfter(const QTextTable& table, Command command, const Cells& area, int number)
 {
+    if (command == Command::BorderWidth && number > MaxBorder)
+        return false;
     qint64 rows = table.rows();
     qint64 columns = table.columns();
     switch (command) {
@@ -347,7 +349,8 @@ void run(QTextCursor& edit, QTextTable& table, Command command, const Cells& are
 
 Result insert(QTextCursor& caret, const NewTable& table)
 {
-    if (!fits(table.rows, table.columns) || depthAt(caret) + 1 > RichTextFormat::MaxDepth)
+    if (!fits(table.rows, table.columns) || table.border < 0 || table.border > MaxBorder
+        || depthAt(caret) + 1 > RichTextFormat::MaxDepth)
         return Result::TooLarge;
     QTextTableFormat format;
     format.clearBackground();

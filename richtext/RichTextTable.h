@@ -16,6 +16,9 @@ class QTextTable;
 // Every change is one undo step of the document.
 namespace RichTextTable {
 
+// The widest cell border, in pixels.
+constexpr int MaxBorder = 99;
+
 // What a new table is made of.
 struct NewTable
 {
@@ -64,12 +67,13 @@ constexpr int LastCommand = int(Command::BorderWidth);
 enum class Result {
     Done,
     NoTable,  // the caret is in no table; nothing changed
-    TooLarge, // the table would grow beyond what a stored document holds; nothing changed
+    TooLarge, // more cells than a stored document holds, a border wider than
+              // MaxBorder or tables nested too deep; nothing changed
 };
 
 // Inserts a new table at the caret, which moves into its first cell.
-// TooLarge when the table has no cells, more cells than a stored document
-// holds, or would be nested too deep.
+// TooLarge when the table has no cells or too many, a border wider than
+// MaxBorder, or would be nested too deep.
 Result insert(QTextCursor& caret, const NewTable& table);
 
 // The innermost table the caret is in, or null.

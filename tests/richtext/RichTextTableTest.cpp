@@ -301,11 +301,14 @@ TEST_F(TableFixture, aTableInsideACellIsTheOneTheCommandsChange)
     EXPECT_EQ(shape(*table), std::string("00[2x2] 02/12/20 21 22"));
 }
 
-TEST_F(TableFixture, aCommandThatWouldMakeATableTooLargeToStoreChangesNothing)
+TEST_F(TableFixture, aCommandThatWouldMakeATableTooLargeChangesNothing)
 {
     const QByteArray original = RichTextFormat::write(doc);
+    EXPECT_EQ(RichTextTable::apply(caret("21"), Command::BorderWidth, RichTextTable::MaxBorder), Result::Done);
+    doc.undo();
     EXPECT_EQ(RichTextTable::apply(caret("21"), Command::SplitIntoRows, 1'000'000), Result::TooLarge);
     EXPECT_EQ(RichTextTable::apply(caret("21"), Command::SplitIntoColumns, 2'147'483'647), Result::TooLarge);
+    EXPECT_EQ(RichTextTable::apply(caret("21"), Command::BorderWidth, RichTextTable::MaxBorder + 1), Result::TooLarge);
     EXPECT_EQ(RichTextFormat::write(doc), original);
     EXPECT_FALSE(doc.isUndoAvailable());
 
@@ -315,6 +318,9 @@ TEST_F(TableFixture, aCommandThatWouldMakeATableTooLargeToStoreChangesNothing)
     huge.columns = 100;
     EXPECT_EQ(RichTextTable::insert(c, huge), Result::TooLarge);
     huge.rows = 0;
+    EXPECT_EQ(RichTextTable::insert(c, huge), Result::TooLarge);
+    huge.rows = 1;
+    huge.border = RichTextTable::MaxBorder + 1;
     EXPECT_EQ(RichTextTable::insert(c, huge), Result::TooLarge);
     EXPECT_EQ(RichTextFormat::write(doc), original);
 }

@@ -231,6 +231,15 @@ TEST_F(TableUi, thePromptsOfTheMenuCommandsAndTheirAnswers)
         EXPECT_EQ(RichTextTable::borderWidth(*table), 1);
         editor.document()->clearUndoRedoStacks();
     }
+
+    // A width beyond what a table can have is refused with a message.
+    messages.boxes.clear();
+    messages.inputs = {QStringLiteral("100")};
+    menu.tmBorderWidth->trigger();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1].text, language.GetParam(QStringLiteral("TableTooLarge")));
+    EXPECT_EQ(RichTextTable::borderWidth(*table), 1);
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
 }
 
 TEST_F(TableUi, aReadOnlyEditorOrACaretInNoTableGetsNoCommandAndNoPrompt)
