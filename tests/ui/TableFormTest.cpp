@@ -20,15 +20,6 @@
 
 namespace {
 
-QTextTable* firstTable(const QTextDocument& doc)
-{
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        if (auto* table = qobject_cast<QTextTable*>(frame))
-            return table;
-    }
-    return nullptr;
-}
-
 class TableUi : public ::testing::Test
 {
 protected:
@@ -77,9 +68,10 @@ TEST_F(TableUi, theDialogShowsItsDefaultsAndOkInsertsThemAtTheCaret)
     QTest::mouseClick(form.btnOk, Qt::LeftButton);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
-    const QTextTable* table = firstTable(*editor.document());
+    // The caret is in the new table.
+    const QTextTable* table = editor.textCursor().currentTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(editor.textCursor().currentTable(), table); // the caret is in the new table
+    EXPECT_EQ(editor.document()->rootFrame()->childFrames().size(), 1);
     EXPECT_EQ(table->rows(), 2);
     EXPECT_EQ(table->columns(), 2);
     EXPECT_EQ(RichTextTable::borderWidth(*table), 1);
@@ -121,7 +113,7 @@ TEST_F(TableUi, theValuesTypedAndPickedInTheDialogReachTheTable)
         }
         QTest::mouseClick(form.btnOk, Qt::LeftButton);
 
-        const QTextTable* table = firstTable(*editor.document());
+        const QTextTable* table = editor.textCursor().currentTable();
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->rows(), QByteArray(c.rows).toInt());
         EXPECT_EQ(table->columns(), QByteArray(c.columns).toInt());
