@@ -4,6 +4,7 @@
 
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -74,7 +75,8 @@ public:
     // goes on past the line, one line shorter, without laying the table out
     // anew. So each such cell is first cut into the part before the line,
     // a piece on the line and the part after it; once the line has gone the
-    // parts before and after are joined again.
+    // parts before and after are joined again. A cell that begins on the
+    // line keeps its content in the part after it.
     void remove(int line, int count)
     {
         for (int l = line + count - 1; l >= line; --l) {
@@ -90,12 +92,14 @@ public:
                 if (first < l) {
                     shrink(first, k, l - first, width);
                     merge(l, k, 1, width);
+                    merge(l + 1, k, after, width);
+                    if (after > 0)
+                        rejoin.push_back({first, k, lines - 1, width}); // in the axis' terms
                 } else {
                     shrink(l, k, 1, width);
+                    merge(l + 1, k, after, width);
+                    moveContent(at(l, k), at(l + 1, k));
                 }
-                merge(l + 1, k, after, width);
-                if (first < l && after > 0)
-                    rejoin.push_back({first, k, lines - 1, width});
             }
             m_columns ? m_table.removeColumns(l, 1) : m_table.removeRows(l, 1);
             for (const Cells& c : rejoin)
@@ -127,6 +131,17 @@ public:
     }
 
 private:
+    static void moveContent(const QTextTableCell& from, const QTextTableCell& to)
+    {
+        QTextCursor content = from.firstCursorPosition();
+        content.setPosition(from.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        if (!content.hasSelection())
+            return;
+        const QTextDocumentFragment fragment = content.selection();
+        content.removeSelectedText();
+        to.firstCursorPosition().insertFragment(fragment);
+    }
+
     QTextTable& m_table;
     bool m_columns;
 };

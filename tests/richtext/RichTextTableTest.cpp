@@ -366,3 +366,50 @@ TEST(RichTextTable, aNewTableHasTheDialogsFormat)
         EXPECT_EQ(doc.toPlainText(), QStringLiteral("ab"));
     }
 }
+
+TEST(RichTextTable, deletingALineThatCrossesMergedCellsKeepsEveryCellInItsPlace)
+{
+    // A 3 x 3 table whose left column is one cell "A" and whose right column
+    // has "C" over its first two rows.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    RichTextTable::NewTable made;
+    made.rows = 3;
+    made.columns = 3;
+    ASSERT_EQ(RichTextTable::insert(c, made), Result::Done);
+    QTextTable* table = c.currentTable();
+    table->mergeCells(0, 0, 3, 1);
+    table->mergeCells(0, 2, 2, 1);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("A"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("b"));
+    table->cellAt(0, 2).firstCursorPosition().insertText(QStringLiteral("C"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("d"));
+    table->cellAt(2, 1).firstCursorPosition().insertText(QStringLiteral("e"));
+    table->cellAt(2, 2).firstCursorPosition().insertText(QStringLiteral("f"));
+    ASSERT_EQ(shape(*table), "A[3x1] b C[2x1]/d/e f");
+    doc.clearUndoRedoStacks();
+
+    const struct
+    {
+        int row;
+        const char* shape;
+    } cases[] = {
+        // "A" goes on over the row before and after it
+        {1, "A[2x1] b C/e f"},
+        // "A" and "C" begin on the row and keep their text below it
+        {0, "A[2x1] d C/e f"},
+        {2, "A[2x1] b C[2x1]/d"},
+    };
+    const QByteArray original = RichTextFormat::write(doc);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.row);
+        ASSERT_EQ(RichTextTable::apply(table->cellAt(k.row, 1).firstCursorPosition(), Command::DeleteRows), Result::Done);
+        EXPECT_EQ(shape(*table), std::string(k.shape));
+        const RichTextFormat::ReadResult read = RichTextFormat::read(RichTextFormat::write(doc));
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(shape(*firstTable(*read.document)), std::string(k.shape));
+        doc.undo();
+        EXPECT_EQ(RichTextFormat::write(doc), original);
+        EXPECT_FALSE(doc.isUndoAvailable());
+    }
+}
