@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// Every message and input box of the application goes through here, so that tests can
-// put a recording service in its place and never block on a modal box.
+// Every message and input box of the application goes through here, so that
+// tests can put a recording service in its place and never block on a modal
+// box.
 class MessageService
 {
 public:
