@@ -7,12 +7,12 @@
 #include "RegionPanelParts.h"
 #include "RichTextFormat.h"
 #include "RichTextInsert.h"
+#include "RichTextStyle.h"
 #include "UiLog.h"
 #include "WinColor.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,10 +30,6 @@ namespace {
 constexpr int EditorMargin = 3;
 constexpr int SmallestSize = 5;
 constexpr int LargestSize = 199;
-// Line spacing in percent of the line height; 100 is single spacing.
-constexpr int SingleSpacing = 100;
-
-enum Alignment { AlignLeft, AlignRight, AlignCenter, AlignJustify };
 
 } // namespace
 
@@ -68,7 +64,7 @@ void BackgroundTextEditor::BuildRow()
 
     EditFont = new QComboBox(this);
     EditFont->setObjectName(QStringLiteral("EditFont"));
-    EditFont->addItems(QFontDatabase::families());
+    EditFont->addItems(RichTextStyle::FontFamilies());
     EditSize = new QComboBox(this);
     EditSize->setObjectName(QStringLiteral("EditSize"));
     for (int size = SmallestSize; size <= LargestSize; ++size)
@@ -78,10 +74,10 @@ void BackgroundTextEditor::BuildRow()
     EditBold = Button(QStringLiteral("B"), 1, true);
     EditItalic = Button(QStringLiteral("I"), 2, true);
     EditUnderline = Button(QStringLiteral("U"), 3, true);
-    EditAlignLeft = Button(QStringLiteral("⇤"), AlignLeft, true);
-    EditAlignCenter = Button(QStringLiteral("↔"), AlignCenter, true);
-    EditAlignRight = Button(QStringLiteral("⇥"), AlignRight, true);
-    EditAlignNone = Button(QStringLiteral("☰"), AlignJustify, true);
+    EditAlignLeft = Button(QStringLiteral("⇤"), RichTextStyle::AlignLeft, true);
+    EditAlignCenter = Button(QStringLiteral("↔"), RichTextStyle::AlignCenter, true);
+    EditAlignRight = Button(QStringLiteral("⇥"), RichTextStyle::AlignRight, true);
+    EditAlignNone = Button(QStringLiteral("☰"), RichTextStyle::AlignJustify, true);
     EditValignTop = Button(QStringLiteral("⤒"), 0, true);
     EditValignCenter = Button(QStringLiteral("↕"), 2, true);
     EditValignBottom = Button(QStringLiteral("⤓"), 1, true);
@@ -276,10 +272,7 @@ void BackgroundTextEditor::charSpacingChange()
     if (charSpacing->text().isEmpty() || m_styleUpdating)
         return;
     m_charSpacing = charSpacing->value();
-    QTextCharFormat format;
-    format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-    format.setFontLetterSpacing(m_charSpacing);
-    ApplyText(format, true);
+    ApplyText(RichTextStyle::CharSpacing(m_charSpacing), true);
 }
 
 void BackgroundTextEditor::lineSpacingChange()
@@ -298,23 +291,19 @@ void BackgroundTextEditor::EditAlignLeftClick()
 int BackgroundTextEditor::CurrentAlignment() const
 {
     if (EditAlignLeft->isChecked())
-        return AlignLeft;
+        return RichTextStyle::AlignLeft;
     if (EditAlignRight->isChecked())
-        return AlignRight;
+        return RichTextStyle::AlignRight;
     if (EditAlignCenter->isChecked())
-        return AlignCenter;
-    return AlignJustify;
+        return RichTextStyle::AlignCenter;
+    return RichTextStyle::AlignJustify;
 }
 
 // Alignment and line spacing go together, to the paragraphs of the selection.
 void BackgroundTextEditor::ApplyParagraph()
 {
-    static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
-    QTextBlockFormat format;
-    format.setAlignment(alignments[CurrentAlignment()]);
-    format.setLineHeight(m_lineSpacing, QTextBlockFormat::ProportionalHeight);
     QTextCursor caret = rve->textCursor();
-    caret.mergeBlockFormat(format);
+    caret.mergeBlockFormat(RichTextStyle::Paragraph(CurrentAlignment(), m_lineSpacing));
 }
 
 void BackgroundTextEditor::rveCurTextStyleChanged(const QTextCharFormat& format)
@@ -323,15 +312,7 @@ void BackgroundTextEditor::rveCurTextStyleChanged(const QTextCharFormat& format)
     const QFont font = format.font();
     EditFont->setCurrentIndex(EditFont->findText(font.family()));
     EditSize->setCurrentIndex(EditSize->findText(QString::number(qRound(font.pointSizeF()))));
-    const QColor colour = format.foreground().style() == Qt::NoBrush
-                              ? WinColor(RegionPanelParts::Colours[0]).toQColor()
-                              : format.foreground().color();
-    int colourIndex = -1;
-    for (int i = 0; i < EditColor->count(); ++i) {
-        if (WinColor(EditColor->itemData(i).toUInt()).toQColor() == colour)
-            colourIndex = i;
-    }
-    EditColor->setCurrentIndex(colourIndex);
+    EditColor->setCurrentIndex(RichTextStyle::ColourEntry(EditColor, format));
     EditBold->setChecked(font.bold());
     EditItalic->setChecked(font.italic());
     EditUnderline->setChecked(font.underline());
@@ -343,14 +324,9 @@ void BackgroundTextEditor::rveCurParaStyleChanged()
 {
     m_paraUpdating = true;
     const QTextBlockFormat format = rve->textCursor().blockFormat();
-    const Qt::Alignment horizontal = format.alignment() & Qt::AlignHorizontal_Mask;
-    QToolButton* button = horizontal & Qt::AlignRight     ? EditAlignRight
-                          : horizontal & Qt::AlignHCenter ? EditAlignCenter
-                          : horizontal & Qt::AlignJustify ? EditAlignNone
-                                                          : EditAlignLeft;
-    button->setChecked(true);
-    m_lineSpacing = format.lineHeightType() == QTextBlockFormat::ProportionalHeight ? qRound(format.lineHeight())
-                                                                                    : SingleSpacing;
+    QToolButton* const buttons[] = {EditAlignLeft, EditAlignRight, EditAlignCenter, EditAlignNone};
+    buttons[RichTextStyle::AlignmentOf(format)]->setChecked(true);
+    m_lineSpacing = RichTextStyle::LineSpacingOf(format);
     lineSpacing->setValue(m_lineSpacing);
     m_paraUpdating = false;
 }

@@ -14,6 +14,7 @@
 #include "TG_NWindow.h"
 #include "TempAppFolder.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -122,6 +123,14 @@ inline void Choose(QComboBox* box, int index)
     view->scrollTo(item);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
     QTest::qWait(1);
+}
+
+// A real click on a button, near its left edge (where a drop-down button
+// has its caption, not its arrow).
+inline void Click(QAbstractButton* button)
+{
+    ASSERT_TRUE(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
 }
 
 // Replaces an edit's text by typing, as the user does.

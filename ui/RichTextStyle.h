@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QStringList>
+
+class QComboBox;
+class QTextBlockFormat;
+class QTextCharFormat;
+
+// What the rich-text editors share about formats: the four paragraph
+// alignments by the index their buttons carry, line spacing in percent,
+// character spacing in pixels, and which colour entry text shows in.
+namespace RichTextStyle {
+
+enum Alignment { AlignLeft = 0, AlignRight = 1, AlignCenter = 2, AlignJustify = 3 };
+
+// Line spacing in percent of the line height; 100 is single spacing.
+inline constexpr int SingleSpacing = 100;
+
+// The alignment and line spacing a paragraph button or list applies.
+QTextBlockFormat Paragraph(int alignment, int lineSpacing);
+int AlignmentOf(const QTextBlockFormat& format);
+int LineSpacingOf(const QTextBlockFormat& format);
+
+// Character spacing in whole pixels, which may be negative.
+QTextCharFormat CharSpacing(int pixels);
+
+// The entry of a colour list (Windows colours as item data) that text in
+// `format` shows in; text without a colour of its own is in the normal
+// style's red. -1 when no entry has that colour.
+int ColourEntry(const QComboBox* box, const QTextCharFormat& format);
+
+// The installed font families, with the Windows names that have a stand-in
+// (documents ask for those), sorted.
+QStringList FontFamilies();
+
+} // namespace RichTextStyle
