@@ -41,8 +41,11 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
     }
     case NControl::TimePanel:
         return std::make_unique<TNTimeParams>(*this);
-    case NControl::ClockPanel:
-        return std::make_unique<TNClockParams>(*this);
+    case NControl::ClockPanel: {
+        auto panel = std::make_unique<TNClockParams>(*this);
+        panel->ChooseFile = chooseFile;
+        return panel;
+    }
     case NControl::CountdownPanel: {
         auto panel = std::make_unique<TNCountDownParams>(*this);
         panel->AdvPanel3->ChooseFile = chooseFile;

@@ -1,13 +1,13 @@
 #include "TNClockParams.h"
 
 #include "CaptionRoom.h"
-#include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
 #include "NqzRegion.h"
-#include "PendingForm.h"
+#include "NSetting.h"
 #include "RegionPanelParts.h"
+#include "TNhfEditorForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -170,10 +170,17 @@ void TNClockParams::AdvGlowButton2Click(int tag)
     m_region->Render();
 }
 
-// The rich-text editor dialog comes with its own form; until then the
-// background is edited nowhere.
+// The background is drawn at its offset, not aligned, so the vertical
+// alignment the editor hands back is not kept.
 void TNClockParams::bkEditorClick()
 {
-    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    if (!Editing())
+        return;
+    NStreamEdit edit{m_doc->content, int(m_doc->VAlign), false};
+    {
+        TNhfEditorForm form(this, m_host.Language(), m_host.Settings().ProjectFolder, edit);
+        form.ChooseFile = ChooseFile;
+        form.exec();
+    }
+    m_region->Render();
 }

@@ -2,6 +2,8 @@
 
 #include "RegionKindPanel.h"
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +25,11 @@ public:
 
     // The offset text: "   X : " and "bkOffsetX", "   Y : " and "bkOffsetY".
     static QString OffsetText(int x, int y);
+
+    // Asks the background editor's open and insert commands for a file: the
+    // starting folder and the filter; empty when the user chose none. The
+    // main window puts its open dialog here.
+    std::function<QString(const QString& folder, const QString& filter)> ChooseFile;
 
     // --- components, named as the handlers know them ---
     QGroupBox* AdvPanel2 = nullptr;

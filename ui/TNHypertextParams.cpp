@@ -8,8 +8,8 @@
 #include "NRegion.h"
 #include "NSetting.h"
 #include "NqzRegion.h"
-#include "PendingForm.h"
 #include "RegionPanelParts.h"
+#include "TNhfEditorForm.h"
 #include "UiLog.h"
 
 #include <QComboBox>
@@ -270,17 +270,29 @@ void TNHypertextParams::addFileClick()
     addMenu->popup(addFile->mapToGlobal(QPoint(0, addFile->height())));
 }
 
-void TNHypertextParams::ShowNotAvailable()
+bool TNHypertextParams::IsSingleLineEffect(qint64 code)
 {
-    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    return code == 202 || code == 203;
 }
 
-// New documents are written by the rich-text editor dialog, which comes with
-// its own form.
+void TNHypertextParams::RunEditor(NFileEdit& edit)
+{
+    TNhfEditorForm form(this, m_host.Language(), m_host.Settings().ProjectFolder, edit);
+    form.ChooseFile = ChooseFile;
+    form.exec();
+}
+
+// The editor saves a new document under the next free name when it closes;
+// the new item takes the region's own settings, so the editor starts from
+// them too. A document that could not be saved gets no name and no item.
 void TNHypertextParams::NewHypertextClick()
 {
-    ShowNotAvailable();
+    if (!m_region)
+        return;
+    NFileEdit edit{QString(), int(m_doc->VAlign), IsSingleLineEffect(m_doc->DispEffect)};
+    RunEditor(edit);
+    if (!edit.path.isEmpty())
+        AddItem(edit.path, NQZITEM::TypeDocument);
 }
 
 void TNHypertextParams::AddHypertextClick()
@@ -373,12 +385,14 @@ bool TNHypertextParams::IsViewablePicture(const QString& path)
 
 void TNHypertextParams::ListBoxDblClick()
 {
-    const NQZITEM* item = SelectedItem();
+    NQZITEM* item = SelectedItem();
     if (!item)
         return;
-    // Documents are opened in the rich-text editor dialog.
     if (item->type == NQZITEM::TypeDocument) {
-        ShowNotAvailable();
+        NFileEdit edit{item->text, item->valign, IsSingleLineEffect(item->dispEffect)};
+        RunEditor(edit);
+        item->valign = edit.valign;
+        m_region->Render();
         return;
     }
     if (!IsViewablePicture(item->text)) {

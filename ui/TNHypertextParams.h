@@ -4,6 +4,7 @@
 
 #include <functional>
 
+struct NFileEdit;
 struct NQZITEM;
 class QAction;
 class QComboBox;
@@ -36,6 +37,8 @@ public:
     // Whether the system's viewer may be asked to open `path`: a local regular
     // file with a picture extension, never a program or script.
     static bool IsViewablePicture(const QString& path);
+    // Effects that keep a document on one line.
+    static bool IsSingleLineEffect(qint64 code);
 
     // --- components, named as the handlers know them ---
     QGroupBox* AdvPanel2 = nullptr; // the item list
@@ -78,6 +81,6 @@ private:
     void ShowItem(int row);
     void ShowEffects(quint32 dispEffect, quint32 clearEffect);
     NQZITEM* SelectedItem() const;
-    void ShowNotAvailable();
+    void RunEditor(NFileEdit& edit);
     QString Text(const char* key) const;
 };

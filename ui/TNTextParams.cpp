@@ -11,11 +11,11 @@
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "NqzRegion.h"
-#include "PendingForm.h"
 #include "RichTextFormat.h"
 #include "RichTextInsert.h"
 #include "RichTextPlainText.h"
 #include "RichTextSingleLine.h"
+#include "TNhfEditorForm.h"
 #include "UiLog.h"
 #include "WinColor.h"
 
@@ -632,9 +632,22 @@ bool TNTextParams::InsertFile(const QString& path)
     return RichTextInsert::InsertFile(caret, path, this);
 }
 
-// The rich-text editor dialog and its tables come with their own form.
+// The editor dialog rewrites only the content: the plain text stays the one
+// written at the last edit here until the text is edited here again.
 void TNTextParams::EditorClick()
 {
-    MessageService::instance().show(this, QString(), PendingForm::notAvailableText(),
-                                    MessageService::Kind::Information);
+    if (!m_region)
+        return;
+    NStreamEdit edit{m_doc->content, int(m_doc->VAlign), IsSingleLineEffect(m_doc->DispEffect)};
+    {
+        TNhfEditorForm form(this, m_host.Language(), m_host.Settings().ProjectFolder, edit);
+        form.ChooseFile = ChooseFile;
+        form.exec();
+    }
+    m_loading = true;
+    LoadContent();
+    rveCurTextStyleChanged(rve->currentCharFormat());
+    m_loading = false;
+    m_doc->VAlign = quint32(edit.valign);
+    m_region->Render();
 }

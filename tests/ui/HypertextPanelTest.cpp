@@ -2,6 +2,7 @@
 // clicks and key presses.
 
 #include "AppFixture.h"
+#include "EditorDriver.h"
 #include "PanelTestHost.h"
 #include "NControl.h"
 #include "NLanguage.h"
@@ -11,12 +12,13 @@
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "NqzRegion.h"
-#include "PendingForm.h"
+#include "RichTextFormat.h"
 #include "TMainForm.h"
 #include "TNHypertextParams.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -68,12 +70,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
-
-void Click(QAbstractButton* button)
-{
-    ASSERT_TRUE(button->isVisible() && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
 
 QStringList Lines(const QListWidget* list)
 {
@@ -342,23 +338,94 @@ TEST_F(HypertextPanelFixture, doubleClickOpensOnlyLocalPictureFilesInTheViewer)
     EXPECT_FALSE(TNHypertextParams::IsViewablePicture(pictures.filePath(QStringLiteral("missing.png"))));
 }
 
-TEST_F(HypertextPanelFixture, documentEditingSaysItIsNotAvailable)
+// "New hypertext" writes the document the editor leaves under the first
+// free name and adds it; a double click opens it again as it was and
+// takes the vertical alignment back into the item.
+TEST_F(HypertextPanelFixture, newHypertextIsWrittenByTheEditorAndOpensAgainOnADoubleClick)
 {
-    Click(Panel()->addFile);
-    QMenu* menu = Panel()->addMenu;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Panel()->NewHypertext).center());
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_EQ(messages.boxes[0].text, PendingForm::notAvailableText());
-    EXPECT_EQ(Doc().GetItemCount(), 0);
+    const QByteArray empty = Pages();
+    bool opened = false;
+    onNextEditor(
+        [&](TNhfEditorForm& editor) {
+            EXPECT_FALSE(editor.EditFont->currentText().isEmpty());
+            TypeInto(editor, QStringLiteral("news"));
+            SelectAll(editor);
+            Click(editor.EditBold);
+            Click(editor.EditAlignCenter);
+            QTest::keyClick(editor.rve, Qt::Key_End);
+            ASSERT_TRUE(editor.InsertFile(red));
+        },
+        &opened);
+    AddThrough(Panel()->NewHypertext, QString());
+    ASSERT_TRUE(opened);
 
-    const QString document = pictures.filePath(QStringLiteral("news.hf"));
-    AddThrough(Panel()->AddHypertext, document);
+    const QString path = host.settings->ProjectFolder + QStringLiteral("hypertext1.hf");
     ASSERT_EQ(Doc().GetItemCount(), 1);
+    EXPECT_EQ(Doc().GetItem(0)->text, path);
     EXPECT_EQ(Doc().GetItem(0)->type, NQZITEM::TypeDocument);
+    EXPECT_EQ(Lines(Panel()->ListBox), QStringList{QStringLiteral("hypertext1.hf")});
+    EXPECT_EQ(Panel()->ListBox->currentRow(), 0);
+    EXPECT_NE(Pages(), empty) << "the new item is rendered";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const DocumentFacts stored = DocumentFacts::Of(file.readAll());
+    file.close();
+    EXPECT_EQ(stored.text, QStringLiteral("news") + QChar(QChar::ObjectReplacementCharacter));
+    EXPECT_TRUE(stored.bold);
+    EXPECT_EQ(stored.alignment, Qt::AlignHCenter);
+    EXPECT_EQ(stored.pictures, 1);
+
+    bool reopened = false;
+    onNextEditor(
+        [&](TNhfEditorForm& editor) {
+            const DocumentFacts shown = DocumentFacts::Of(*editor.rve->document());
+            EXPECT_EQ(shown.text, stored.text);
+            EXPECT_EQ(shown.pictures, 1);
+            EXPECT_TRUE(editor.EditBold->isChecked());
+            EXPECT_TRUE(editor.EditAlignCenter->isChecked());
+            Click(editor.EditValignBottom);
+            QTest::keyClick(editor.rve, Qt::Key_End, Qt::ControlModifier);
+            TypeInto(editor, QStringLiteral("!"));
+        },
+        &reopened);
     DoubleClickLine(0);
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[1].text, PendingForm::notAvailableText());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(Doc().GetItem(0)->valign, 1);
+    EXPECT_EQ(Doc().GetItemCount(), 1) << "editing adds nothing";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(DocumentFacts::Of(file.readAll()).text.endsWith(QLatin1Char('!')));
+}
+
+// Effects 202 and 203 keep a document on one line: the editor refuses Return.
+TEST_F(HypertextPanelFixture, oneLineEffectsOpenTheEditorInSingleLineMode)
+{
+    for (const auto& [code, lines] : {std::pair{202, 1}, std::pair{203, 1}, std::pair{1, 2}}) {
+        SCOPED_TRACE(code);
+        Doc().DispEffect = quint32(code);
+        const auto typeTwoLines = [](TNhfEditorForm& editor) {
+            TypeInto(editor, QStringLiteral("a"));
+            QTest::keyClick(editor.rve, Qt::Key_Return);
+            TypeInto(editor, QStringLiteral("b"));
+        };
+        onNextEditor(typeTwoLines);
+        AddThrough(Panel()->NewHypertext, QString());
+        const NQZITEM* item = Doc().GetItem(Doc().GetItemCount() - 1);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->dispEffect, code);
+        QFile file(item->text);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        RichTextFormat::ReadResult read = RichTextFormat::read(file.readAll());
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.document->blockCount(), lines);
+
+        onNextEditor(typeTwoLines);
+        DoubleClickLine(Doc().GetItemCount() - 1);
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        read = RichTextFormat::read(file.readAll());
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.document->blockCount(), code == 1 ? 3 : 1);
+    }
 }
 
 // The main window makes the real panel and lends it its open dialog.

@@ -2,6 +2,7 @@
 // driven through the editor objects with real clicks and key presses.
 
 #include "AppFixture.h"
+#include "EditorDriver.h"
 #include "PanelTestHost.h"
 #include "NControl.h"
 #include "NDispData.h"
@@ -67,12 +68,6 @@ public:
         }
     }
 };
-
-void Click(QAbstractButton* button)
-{
-    ASSERT_TRUE(button->isVisible() && button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-}
 
 QStringList Items(const QComboBox* box)
 {
@@ -526,9 +521,46 @@ TEST_F(KindPanelFixture, clockPanelMovesTheBackgroundOnePixelAClick)
     EXPECT_EQ(Attr(region, "bkOffsetX"), -1);
     EXPECT_EQ(Attr(region, "bkOffsetY"), -1);
     EXPECT_EQ(Clock()->bkOffset->text(), QStringLiteral("   X : -1   Y : -1"));
+}
 
+// The background editor writes the clock's background, which is drawn at
+// once and shown again the next time.
+TEST_F(KindPanelFixture, clockPanelEditsItsBackgroundInTheEditorDialog)
+{
+    NewScreen(64, 64);
+    NRegion* region = NewRegion(NRegion::Clock);
+    const QByteArray pages = region->Control()->Pages();
+    bool opened = false;
+    onNextEditor(
+        [](TNhfEditorForm& editor) {
+            EXPECT_FALSE(editor.EditFont->currentText().isEmpty());
+            TypeInto(editor, QStringLiteral("12"));
+            QTest::keyClick(editor.rve, Qt::Key_Return);
+            TypeInto(editor, QStringLiteral("6"));
+            SelectAll(editor);
+            Choose(editor.EditColor, 2);
+            Click(editor.EditAlignCenter);
+        },
+        &opened);
     Click(Clock()->bkEditor);
-    ASSERT_EQ(messages.boxes.size(), 1);
+    ASSERT_TRUE(opened);
+
+    const DocumentFacts stored = DocumentFacts::Of(region->Document().content);
+    EXPECT_EQ(stored.text, QStringLiteral("12\n6")) << "the background keeps its lines";
+    EXPECT_EQ(stored.colour, QColor(0xFF, 0x99, 0x00));
+    EXPECT_EQ(stored.alignment, Qt::AlignHCenter);
+    EXPECT_NE(region->Control()->Pages(), pages) << "the region was rendered again";
+
+    bool reopened = false;
+    onNextEditor(
+        [&](TNhfEditorForm& editor) {
+            EXPECT_EQ(editor.rve->toPlainText(), stored.text);
+            EXPECT_EQ(editor.EditColor->currentIndex(), 2);
+            EXPECT_TRUE(editor.EditAlignCenter->isChecked());
+        },
+        &reopened);
+    Click(Clock()->bkEditor);
+    EXPECT_TRUE(reopened);
 }
 
 TEST_F(KindPanelFixture, clockPanelReloadingTheSameRegionRefreshesOnlyItsPosition)

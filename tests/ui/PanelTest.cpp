@@ -3,6 +3,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFixture.h"
+#include "EditorDriver.h"
 #include "PanelTestHost.h"
 #include "NControl.h"
 #include "NDispData.h"
@@ -40,6 +41,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -445,12 +447,90 @@ TEST_F(PanelFixture, aDeletedRegionIsLetGoAndTheNextOneLoadsInFull)
     (void)region;
 }
 
-TEST_F(PanelFixture, theTableEntrySaysTheEditorIsNotAvailableYet)
+// A real click on an entry of the editor's pop-up menu.
+void ClickMenuEntry(TNTextParams* panel, QAction* entry)
 {
-    NewTextRegion();
-    Text()->N8->trigger();
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_FALSE(messages.boxes[0].question);
+    panel->editMenu->popup(panel->rve->viewport()->mapToGlobal(QPoint(4, 4)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->editMenu));
+    QTest::mouseClick(panel->editMenu, Qt::LeftButton, {}, panel->editMenu->actionGeometry(entry).center());
+}
+
+// What the editor dialog leaves reaches the region, the panel's editor and
+// the rendered pages, and the dialog shows it again when reopened. The
+// plain text stays the one typed in the panel.
+TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
+{
+    NRegion* region = NewTextRegion();
+    Type(QStringLiteral("hi"));
+    const QByteArray plainText = region->Document().plainText;
+    const QByteArray pages = region->Control()->Pages();
+    const QString picture = host.Settings().ProjectFolder + "dot.png";
+    QImage dot(4, 4, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(picture));
+
+    bool opened = false;
+    onNextEditor(
+        [&](TNhfEditorForm& editor) {
+            EXPECT_EQ(editor.rve->toPlainText(), QStringLiteral("hi"));
+            EXPECT_TRUE(editor.EditValignCenter->isChecked()) << "a text region is centred";
+            EXPECT_TRUE(editor.EditFont->isEnabled());
+            QTest::keyClick(editor.rve, Qt::Key_End);
+            TypeInto(editor, QStringLiteral(" there"));
+            SelectAll(editor);
+            Click(editor.EditBold);
+            Click(editor.EditAlignRight);
+            QTest::keyClick(editor.rve, Qt::Key_End);
+            ASSERT_TRUE(editor.InsertFile(picture));
+            Click(editor.EditValignBottom);
+        },
+        &opened);
+    ClickMenuEntry(Text(), Text()->N8);
+    ASSERT_TRUE(opened);
+
+    const NqzRegion& doc = region->Document();
+    const DocumentFacts stored = DocumentFacts::Of(doc.content);
+    EXPECT_EQ(stored.text, QStringLiteral("hi there") + QChar(QChar::ObjectReplacementCharacter));
+    EXPECT_TRUE(stored.bold);
+    EXPECT_EQ(stored.alignment, Qt::AlignRight);
+    EXPECT_EQ(stored.pictures, 1);
+    EXPECT_EQ(doc.VAlign, 1u);
+    EXPECT_EQ(Text()->rve->toPlainText(), stored.text) << "the panel's editor shows the new content";
+    EXPECT_EQ(doc.plainText, plainText);
+    EXPECT_NE(region->Control()->Pages(), pages) << "the region was rendered again";
+
+    bool reopened = false;
+    onNextEditor(
+        [&](TNhfEditorForm& editor) {
+            const DocumentFacts shown = DocumentFacts::Of(*editor.rve->document());
+            EXPECT_EQ(shown.text, stored.text);
+            EXPECT_EQ(shown.pictures, 1);
+            EXPECT_TRUE(editor.EditBold->isChecked());
+            EXPECT_TRUE(editor.EditAlignRight->isChecked());
+            EXPECT_TRUE(editor.EditValignBottom->isChecked());
+        },
+        &reopened);
+    ClickMenuEntry(Text(), Text()->N8);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(DocumentFacts::Of(doc.content).text, stored.text);
+}
+
+TEST_F(PanelFixture, aOneLineEffectOpensTheEditorDialogInSingleLineMode)
+{
+    for (const auto& [code, lines] : {std::pair{102, 1}, std::pair{203, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(code);
+        NRegion* region = NewTextRegion();
+        ChooseCode(Text()->DispEffects, code);
+        onNextEditor([](TNhfEditorForm& editor) {
+            TypeInto(editor, QStringLiteral("a"));
+            QTest::keyClick(editor.rve, Qt::Key_Return);
+            TypeInto(editor, QStringLiteral("b"));
+        });
+        ClickMenuEntry(Text(), Text()->N8);
+        RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.document->blockCount(), lines);
+    }
 }
 
 TEST_F(PanelFixture, insertingAFileGoesByItsExtension)
