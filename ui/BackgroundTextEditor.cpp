@@ -230,41 +230,27 @@ void BackgroundTextEditor::ApplyText(const QTextCharFormat& format, bool focus)
 
 void BackgroundTextEditor::EditFontClick()
 {
-    if (EditFont->currentIndex() < 0 || m_styleUpdating)
-        return;
-    QTextCharFormat format;
-    format.setFontFamilies({EditFont->currentText()});
-    ApplyText(format, true);
+    if (EditFont->currentIndex() >= 0 && !m_styleUpdating)
+        ApplyText(RichTextStyle::Family(EditFont->currentText()), true);
 }
 
 void BackgroundTextEditor::EditSizeClick()
 {
-    if (EditSize->currentIndex() < 0 || m_styleUpdating)
-        return;
-    QTextCharFormat format;
-    format.setFontPointSize(EditSize->currentText().toInt());
-    ApplyText(format, true);
+    if (EditSize->currentIndex() >= 0 && !m_styleUpdating)
+        ApplyText(RichTextStyle::PointSize(EditSize->currentText().toInt()), true);
 }
 
 void BackgroundTextEditor::EditColorClick()
 {
-    if (m_styleUpdating || EditColor->currentIndex() < 0)
-        return;
-    QTextCharFormat format;
-    format.setForeground(WinColor(EditColor->currentData().toUInt()).toQColor());
-    ApplyText(format, false);
+    if (EditColor->currentIndex() >= 0 && !m_styleUpdating)
+        ApplyText(RichTextStyle::Colour(EditColor->currentData().toUInt()), false);
 }
 
 void BackgroundTextEditor::EditBoldClick(int tag)
 {
-    QTextCharFormat format;
-    switch (tag) {
-    case 1: format.setFontWeight(EditBold->isChecked() ? QFont::Bold : QFont::Normal); break;
-    case 2: format.setFontItalic(EditItalic->isChecked()); break;
-    case 3: format.setFontUnderline(EditUnderline->isChecked()); break;
-    default: return;
-    }
-    ApplyText(format, false);
+    QToolButton* const buttons[] = {EditBold, EditItalic, EditUnderline};
+    if (tag >= 1 && tag <= 3)
+        ApplyText(RichTextStyle::Emphasis(tag, buttons[tag - 1]->isChecked()), false);
 }
 
 void BackgroundTextEditor::charSpacingChange()
@@ -309,13 +295,8 @@ void BackgroundTextEditor::ApplyParagraph()
 void BackgroundTextEditor::rveCurTextStyleChanged(const QTextCharFormat& format)
 {
     m_styleUpdating = true;
-    const QFont font = format.font();
-    EditFont->setCurrentIndex(EditFont->findText(font.family()));
-    EditSize->setCurrentIndex(EditSize->findText(QString::number(qRound(font.pointSizeF()))));
-    EditColor->setCurrentIndex(RichTextStyle::ColourEntry(EditColor, format));
-    EditBold->setChecked(font.bold());
-    EditItalic->setChecked(font.italic());
-    EditUnderline->setChecked(font.underline());
+    RichTextStyle::ShowCharFormat({EditFont, EditSize, EditColor, EditBold, EditItalic, EditUnderline}, format,
+                                  rve->document()->defaultFont());
     charSpacing->setValue(qRound(format.fontLetterSpacing()));
     m_styleUpdating = false;
 }

@@ -3,9 +3,12 @@
 #include <QColor>
 #include <QStringList>
 
+class QAbstractButton;
 class QComboBox;
+class QFont;
 class QTextBlockFormat;
 class QTextCharFormat;
+class QTextEdit;
 
 // What the rich-text editors share about formats: the four paragraph
 // alignments by the index their buttons carry, line spacing in percent,
@@ -24,11 +27,34 @@ int LineSpacingOf(const QTextBlockFormat& format);
 
 // Character spacing in whole pixels, which may be negative.
 QTextCharFormat CharSpacing(int pixels);
+// The character formats the font, size and colour lists apply.
+QTextCharFormat Family(const QString& family);
+QTextCharFormat PointSize(int points);
+QTextCharFormat Colour(quint32 windowsColour);
+// Bold, italic or underline (Tag 1, 2, 3) on or off; an empty format for
+// another Tag.
+QTextCharFormat Emphasis(int tag, bool on);
+
+// The character controls an editor has in common.
+struct CharControls {
+    QComboBox* font;
+    QComboBox* size;
+    QComboBox* colour;
+    QAbstractButton* bold;
+    QAbstractButton* italic;
+    QAbstractButton* underline;
+};
+// Shows the caret's format in the controls; what the text does not set
+// itself comes from `normal`, the document's normal text.
+void ShowCharFormat(const CharControls& controls, const QTextCharFormat& format, const QFont& normal);
 
 // The entry of a colour list (Windows colours as item data) that text in
 // `format` shows in; text without a colour of its own is in the normal
 // style's red. -1 when no entry has that colour.
 int ColourEntry(const QComboBox* box, const QTextCharFormat& format);
+
+// The pop-up menu's commands by Tag: 0 undo, 1 copy, 2 paste, 3 cut.
+void EditCommand(QTextEdit* editor, int tag);
 
 // The installed font families, with the Windows names that have a stand-in
 // (documents ask for those), sorted.

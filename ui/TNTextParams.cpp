@@ -15,6 +15,7 @@
 #include "RichTextInsert.h"
 #include "RichTextPlainText.h"
 #include "RichTextSingleLine.h"
+#include "RichTextStyle.h"
 #include "TNhfEditorForm.h"
 #include "UiLog.h"
 #include "WinColor.h"
@@ -607,13 +608,7 @@ void TNTextParams::rveCurTextStyleChanged(const QTextCharFormat& format)
 
 void TNTextParams::N1Click(int tag)
 {
-    switch (tag) {
-    case 0: rve->undo(); break;
-    case 1: rve->copy(); break;
-    case 2: rve->paste(); break;
-    case 3: rve->cut(); break;
-    default: break;
-    }
+    RichTextStyle::EditCommand(rve, tag);
 }
 
 void TNTextParams::InsertPicClick()

@@ -429,41 +429,27 @@ void TNhfEditorForm::ApplyText(const QTextCharFormat& format, bool focus)
 
 void TNhfEditorForm::EditFontClick()
 {
-    if (EditFont->currentIndex() < 0 || m_textLoading)
-        return;
-    QTextCharFormat format;
-    format.setFontFamilies({EditFont->currentText()});
-    ApplyText(format, true);
+    if (EditFont->currentIndex() >= 0 && !m_textLoading)
+        ApplyText(RichTextStyle::Family(EditFont->currentText()), true);
 }
 
 void TNhfEditorForm::EditSizeClick()
 {
-    if (EditSize->currentIndex() < 0 || m_textLoading)
-        return;
-    QTextCharFormat format;
-    format.setFontPointSize(EditSize->currentText().toInt());
-    ApplyText(format, true);
+    if (EditSize->currentIndex() >= 0 && !m_textLoading)
+        ApplyText(RichTextStyle::PointSize(EditSize->currentText().toInt()), true);
 }
 
 void TNhfEditorForm::EditColorClick()
 {
-    if (m_textLoading || EditColor->currentIndex() < 0)
-        return;
-    QTextCharFormat format;
-    format.setForeground(WinColor(EditColor->currentData().toUInt()).toQColor());
-    ApplyText(format, false);
+    if (EditColor->currentIndex() >= 0 && !m_textLoading)
+        ApplyText(RichTextStyle::Colour(EditColor->currentData().toUInt()), false);
 }
 
 void TNhfEditorForm::EditBoldClick(int tag)
 {
-    QTextCharFormat format;
-    switch (tag) {
-    case 1: format.setFontWeight(EditBold->isChecked() ? QFont::Bold : QFont::Normal); break;
-    case 2: format.setFontItalic(EditItalic->isChecked()); break;
-    case 3: format.setFontUnderline(EditUnderline->isChecked()); break;
-    default: return;
-    }
-    ApplyText(format, false);
+    QToolButton* const buttons[] = {EditBold, EditItalic, EditUnderline};
+    if (tag >= 1 && tag <= 3)
+        ApplyText(RichTextStyle::Emphasis(tag, buttons[tag - 1]->isChecked()), false);
 }
 
 void TNhfEditorForm::charSpacingClick()
@@ -510,13 +496,7 @@ void TNhfEditorForm::EditValignTopClick(int tag)
 
 void TNhfEditorForm::N1Click(int tag)
 {
-    switch (tag) {
-    case 0: rve->undo(); break;
-    case 1: rve->copy(); break;
-    case 2: rve->paste(); break;
-    case 3: rve->cut(); break;
-    default: break;
-    }
+    RichTextStyle::EditCommand(rve, tag);
 }
 
 // In single-line mode every change is followed by the reduction to one line;
@@ -536,15 +516,9 @@ void TNhfEditorForm::rveChange()
 void TNhfEditorForm::rveCurTextStyleChanged(const QTextCharFormat& format)
 {
     m_textLoading = true;
-    // What the text does not set itself comes from the document's normal text.
-    const QFont font = format.font().resolve(rve->document()->defaultFont());
-    EditFont->setCurrentIndex(EditFont->findText(font.family(), Qt::MatchFixedString));
-    EditSize->setCurrentIndex(EditSize->findText(QString::number(qRound(font.pointSizeF()))));
-    EditColor->setCurrentIndex(RichTextStyle::ColourEntry(EditColor, format));
+    RichTextStyle::ShowCharFormat({EditFont, EditSize, EditColor, EditBold, EditItalic, EditUnderline}, format,
+                                  rve->document()->defaultFont());
     charSpacing->setCurrentIndex(charSpacing->findText(QString::number(qRound(format.fontLetterSpacing()))));
-    EditBold->setChecked(font.bold());
-    EditItalic->setChecked(font.italic());
-    EditUnderline->setChecked(font.underline());
     m_textLoading = false;
 }
 

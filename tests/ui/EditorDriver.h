@@ -105,3 +105,16 @@ struct DocumentFacts {
         return Of(*read.document);
     }
 };
+
+// The editor shows the document that was stored, and its controls follow
+// the caret at the start.
+inline void ExpectShows(const TNhfEditorForm& editor, const DocumentFacts& stored)
+{
+    const DocumentFacts shown = DocumentFacts::Of(*editor.rve->document());
+    EXPECT_EQ(shown.text, stored.text);
+    EXPECT_EQ(shown.bold, stored.bold);
+    EXPECT_EQ(shown.colour, stored.colour);
+    EXPECT_EQ(shown.alignment, stored.alignment);
+    EXPECT_EQ(shown.pictures, stored.pictures);
+    EXPECT_EQ(editor.EditBold->isChecked(), stored.bold);
+}

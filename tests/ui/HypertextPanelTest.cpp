@@ -378,10 +378,7 @@ TEST_F(HypertextPanelFixture, newHypertextIsWrittenByTheEditorAndOpensAgainOnADo
     bool reopened = false;
     onNextEditor(
         [&](TNhfEditorForm& editor) {
-            const DocumentFacts shown = DocumentFacts::Of(*editor.rve->document());
-            EXPECT_EQ(shown.text, stored.text);
-            EXPECT_EQ(shown.pictures, 1);
-            EXPECT_TRUE(editor.EditBold->isChecked());
+            ExpectShows(editor, stored);
             EXPECT_TRUE(editor.EditAlignCenter->isChecked());
             Click(editor.EditValignBottom);
             QTest::keyClick(editor.rve, Qt::Key_End, Qt::ControlModifier);

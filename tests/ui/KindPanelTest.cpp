@@ -554,7 +554,7 @@ TEST_F(KindPanelFixture, clockPanelEditsItsBackgroundInTheEditorDialog)
     bool reopened = false;
     onNextEditor(
         [&](TNhfEditorForm& editor) {
-            EXPECT_EQ(editor.rve->toPlainText(), stored.text);
+            ExpectShows(editor, stored);
             EXPECT_EQ(editor.EditColor->currentIndex(), 2);
             EXPECT_TRUE(editor.EditAlignCenter->isChecked());
         },

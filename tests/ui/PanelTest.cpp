@@ -502,10 +502,7 @@ TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
     bool reopened = false;
     onNextEditor(
         [&](TNhfEditorForm& editor) {
-            const DocumentFacts shown = DocumentFacts::Of(*editor.rve->document());
-            EXPECT_EQ(shown.text, stored.text);
-            EXPECT_EQ(shown.pictures, 1);
-            EXPECT_TRUE(editor.EditBold->isChecked());
+            ExpectShows(editor, stored);
             EXPECT_TRUE(editor.EditAlignRight->isChecked());
             EXPECT_TRUE(editor.EditValignBottom->isChecked());
         },
