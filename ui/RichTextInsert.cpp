@@ -3,13 +3,47 @@
 #include "AnsiCodec.h"
 #include "MessageService.h"
 #include "RichTextFormat.h"
+#include "RtfReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+
+namespace {
+
+void Refuse(QWidget* parent, const QString& path, const QString& why)
+{
+    MessageService::instance().show(parent, QString(), QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
+                                    MessageService::Kind::Warning);
+}
+
+// RTF as word processors write it; a file the reader refuses is reported
+// and nothing of it is inserted.
+bool InsertRtf(QTextCursor& caret, const QString& path, QWidget* parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Refuse(parent, path, file.errorString());
+        return false;
+    }
+    if (file.size() > RtfReader::MaxBytes) {
+        Refuse(parent, path, QStringLiteral("larger than %1 bytes").arg(RtfReader::MaxBytes));
+        return false;
+    }
+    const RtfReader::ReadResult read = RtfReader::read(file.readAll());
+    if (!read.ok()) {
+        Refuse(parent, path, read.error);
+        return false;
+    }
+    RtfReader::insert(*read.document, caret);
+    return true;
+}
+
+} // namespace
 
 namespace RichTextInsert {
 
@@ -25,6 +59,8 @@ bool InsertFile(QTextCursor& caret, const QString& path, QWidget* parent)
         caret.insertImage(picture);
         return true;
     }
+    if (extension == QLatin1String("rtf"))
+        return InsertRtf(caret, path, parent);
     if (extension == QLatin1String("txt") || extension == QLatin1String("hf")) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

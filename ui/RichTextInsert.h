@@ -7,9 +7,9 @@ class QWidget;
 
 // The one rule for inserting a file into a rich-text editor by its lower-case
 // extension: pictures (one still picture, the first frame of an animation),
-// plain text in the PC's code page, and our own documents (".hf"); anything
-// else inserts nothing. A document that cannot be read is reported to the
-// user over `parent`. False when nothing was inserted.
+// plain text in the PC's code page, RTF, and our own documents (".hf");
+// anything else inserts nothing. A document that cannot be read is reported
+// to the user over `parent`. False when nothing was inserted.
 namespace RichTextInsert {
 bool InsertFile(QTextCursor& caret, const QString& path, QWidget* parent);
 }

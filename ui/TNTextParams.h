@@ -68,8 +68,8 @@ public:
     std::function<QString(const QString& folder, const QString& filter)> ChooseFile;
 
     // Inserts a file at the editor's caret by its extension: pictures, plain
-    // text, our own documents (".hf"); anything else inserts nothing. False
-    // when nothing was inserted.
+    // text, RTF, our own documents (".hf"); anything else inserts nothing.
+    // False when nothing was inserted.
     bool InsertFile(const QString& path);
 
     // --- components, named as the handlers know them ---

@@ -37,8 +37,8 @@ public:
     TNhfEditorForm(QWidget* owner, const NLanguage& language, const QString& projectFolder, NStreamEdit& edit);
 
     // Inserts a file at the caret by its lower-case extension: pictures (gif,
-    // bmp, png, jpg, jpeg), plain text (txt), our own documents (hf);
-    // anything else inserts nothing. False when nothing was inserted.
+    // bmp, png, jpg, jpeg), plain text (txt), RTF (rtf), our own documents
+    // (hf); anything else inserts nothing. False when nothing was inserted.
     bool InsertFile(const QString& path);
 
     // The first "hypertext<N>.hf" in `folder`, N from 1, that is not on disk.

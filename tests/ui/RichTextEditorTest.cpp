@@ -338,7 +338,7 @@ TEST_F(EditorFixture, theInsertMenuInsertsTheChosenFileByItsExtension)
              return TextFile(QStringLiteral("d.hf"), hf);
          }()},
         {editor.insertPicture, "Pictrue", "*.gif *.jpg *.jpeg *.png *.bmp", Picture(QStringLiteral("p.bmp"))},
-        {editor.insertRTF, "RTFFile", "*.rtf", QString()},
+        {editor.insertRTF, "RTFFile", "*.rtf", TextFile(QStringLiteral("r.rtf"), "{\\rtf1\\ansi {\\b rtf}}")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -350,7 +350,15 @@ TEST_F(EditorFixture, theInsertMenuInsertsTheChosenFileByItsExtension)
         EXPECT_EQ(asked.last().second, Text(c.key) + QStringLiteral(" (") + QLatin1String(c.pattern) + ")");
     }
     EXPECT_EQ(editor.rve->toPlainText(),
-              QStringLiteral("txt hf ") + QChar(QChar::ObjectReplacementCharacter));
+              QStringLiteral("txt hf ") + QChar(QChar::ObjectReplacementCharacter) + QStringLiteral("rtf"));
+    QTextCursor last(editor.rve->document());
+    last.movePosition(QTextCursor::End);
+    EXPECT_EQ(last.charFormat().fontWeight(), QFont::Bold) << "the RTF file's formats come with it";
+
+    // A damaged RTF file is reported and inserts nothing.
+    EXPECT_FALSE(editor.InsertFile(TextFile(QStringLiteral("bad.rtf"), "{\\rtf1 {{{")));
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("bad.rtf")));
     Close();
 }
 
