@@ -627,8 +627,9 @@ bool TNTextParams::InsertFile(const QString& path)
     return RichTextInsert::InsertFile(caret, path, this);
 }
 
-// The editor dialog rewrites only the content: the plain text stays the one
-// written at the last edit here until the text is edited here again.
+// The "Table" entry: the editor dialog opens on a new table. It rewrites only
+// the content: the plain text stays the one written at the last edit here
+// until the text is edited here again.
 void TNTextParams::EditorClick()
 {
     if (!m_region)
@@ -637,6 +638,7 @@ void TNTextParams::EditorClick()
     {
         TNhfEditorForm form(this, m_host.Language(), m_host.Settings().ProjectFolder, edit);
         form.ChooseFile = ChooseFile;
+        form.tmNewClick();
         form.exec();
     }
     m_loading = true;

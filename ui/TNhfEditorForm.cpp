@@ -8,6 +8,7 @@
 #include "RichTextInsert.h"
 #include "RichTextSingleLine.h"
 #include "RichTextStyle.h"
+#include "TableMenu.h"
 #include "UiLog.h"
 #include "WinColor.h"
 
@@ -124,6 +125,9 @@ void TNhfEditorForm::BuildToolRow()
     insertRTF = insertMenu->addAction(QString());
     insertHF = insertMenu->addAction(QString());
     insertPicture = insertMenu->addAction(QString());
+    tableBtn = Button(QString(), QStringLiteral("tableBtn"), 0, false);
+    tableBtn->setPopupMode(QToolButton::InstantPopup);
+    tableBtn->setEnabled(!m_singleLine);
 
     EditFont = new QComboBox(this);
     EditFont->setObjectName(QStringLiteral("EditFont"));
@@ -164,9 +168,9 @@ void TNhfEditorForm::BuildToolRow()
         m_valign->addButton(button);
     EditValignTop->setChecked(true);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{openBtn, saveBtn, insertBtn, EditFont, EditSize, EditColor,
-                                                           charSpacingLabel, charSpacing, lineSpacingLabel,
-                                                           lineSpacing})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{openBtn, saveBtn, insertBtn, tableBtn, EditFont, EditSize, EditColor,
+                                         charSpacingLabel, charSpacing, lineSpacingLabel, lineSpacing})
         files->addWidget(widget);
     files->addStretch(1);
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -186,6 +190,8 @@ void TNhfEditorForm::BuildToolRow()
     rve->installEventFilter(this);
     rve->viewport()->installEventFilter(this);
     column->addWidget(rve, 1);
+    tableMenu = new TableMenu(rve, m_language, this);
+    tableBtn->setMenu(tableMenu);
     resize(760, 420);
 
     connect(openBtn, &QToolButton::clicked, this, &TNhfEditorForm::openBtnClick);
@@ -235,6 +241,7 @@ void TNhfEditorForm::TranslateCaptions()
     openBtn->setText(Text("Open"));
     saveBtn->setText(Text("Save"));
     insertBtn->setText(Text("Insert"));
+    tableBtn->setText(Text("Table"));
     RegionPanelParts::FillColours(EditColor, m_language, 0);
     charSpacingLabel->setText(Text("CharSpacing"));
     lineSpacingLabel->setText(Text("LineSpacing"));
@@ -412,6 +419,12 @@ void TNhfEditorForm::insertHFClick()
 void TNhfEditorForm::insertPictureClick()
 {
     InsertChosen(Text("Pictrue"), QStringLiteral("*.gif *.jpg *.jpeg *.png *.bmp"));
+}
+
+void TNhfEditorForm::tmNewClick()
+{
+    if (tableBtn->isEnabled())
+        tableMenu->tmNewClick();
 }
 
 void TNhfEditorForm::rveDropFiles(const QStringList& paths)

@@ -18,11 +18,12 @@ class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolButton;
+class TableMenu;
 
 // The rich-text editor dialog: edits one document, either a document file
 // (".hf") or a region's stored content, with character and paragraph
-// formatting, file insertion, a vertical alignment for the whole document and
-// a single-line mode for the effects that keep text on one line.
+// formatting, file insertion, tables, a vertical alignment for the whole
+// document and a single-line mode for the effects that keep text on one line.
 //
 // Closing always saves: a region's content is rewritten, a file is written to
 // its path, and a new document is written under the first free name
@@ -53,6 +54,8 @@ public:
     QToolButton *openBtn = nullptr, *saveBtn = nullptr, *insertBtn = nullptr;
     QMenu* insertMenu = nullptr;
     QAction *insertText = nullptr, *insertRTF = nullptr, *insertHF = nullptr, *insertPicture = nullptr;
+    QToolButton* tableBtn = nullptr;
+    TableMenu* tableMenu = nullptr;
     QComboBox *EditFont = nullptr, *EditSize = nullptr, *EditColor = nullptr;
     QLabel *charSpacingLabel = nullptr, *lineSpacingLabel = nullptr;
     QComboBox *charSpacing = nullptr, *lineSpacing = nullptr;
@@ -75,6 +78,9 @@ public slots:
     void insertRTFClick();
     void insertHFClick();
     void insertPictureClick();
+    // Opens the new-table dialog on the document. Nothing in single-line
+    // mode, where a table could not stay.
+    void tmNewClick();
     void EditFontClick();
     void EditSizeClick();
     void EditColorClick();

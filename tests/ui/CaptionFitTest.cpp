@@ -21,6 +21,7 @@
 #include "TMainForm.h"
 #include "StartupForms.h"
 #include "TNCommSettingForm.h"
+#include "TNhfEditorForm.h"
 
 // Every form and panel in every language, with the language files and fonts
 // the program ships: each is walked after the language was switched to, so
@@ -108,6 +109,12 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
 
     for (QDialog* form : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         WalkShown(form);
+    {
+        QByteArray content;
+        NStreamEdit edit{content, 0, false};
+        TNhfEditorForm editor(main, main->Language(), home.path(), edit);
+        WalkShown(&editor);
+    }
 
     // Dialogs made when they are opened.
     const auto walkNextModal = [this] {
@@ -123,7 +130,8 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     NCommSettingForm->EthSettingDialog(ethernet);
 
     for (const char* form :
-         {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm"})
+         {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm", "TNTableForm",
+          "TNhfEditorForm"})
         EXPECT_TRUE(check.Walked().contains(QLatin1String(form))) << form;
     EXPECT_TRUE(check.Problems().isEmpty())
         << NLanguage::FileName(language).toStdString() << ", " << check.Problems().size() << " of "

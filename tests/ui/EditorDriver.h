@@ -5,6 +5,7 @@
 
 #include "AppFixture.h"
 #include "RichTextFormat.h"
+#include "TNTableForm.h"
 #include "TNhfEditorForm.h"
 
 #include <QTextBlock>
@@ -13,8 +14,10 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -37,6 +40,19 @@ inline void onNextEditor(std::function<void(TNhfEditorForm&)> act, bool* opened 
         if (opened)
             *opened = true;
         act(*form);
+    });
+}
+
+// Answers the new-table dialog that the next click opens with OK or Cancel;
+// the dialog is closed whatever happens. Sets `opened` when it appeared.
+inline void onNextTableDialog(bool ok, bool* opened = nullptr)
+{
+    onNextModal([ok, opened](QWidget* dialog) {
+        auto* form = qobject_cast<TNTableForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the table dialog";
+        if (opened)
+            *opened = true;
+        QTest::mouseClick(ok ? form->btnOk : form->btnCancel, Qt::LeftButton);
     });
 }
 
@@ -70,13 +86,17 @@ inline void ChooseByKeys(QComboBox* box, const QString& text)
 }
 
 // What the tests look at in a document: its text, the first character's
-// weight and colour, the first paragraph's alignment and the pictures.
+// weight and colour, the first paragraph's alignment, the pictures and the
+// tables.
 struct DocumentFacts {
     QString text;
     bool bold = false;
     QColor colour;
     Qt::Alignment alignment;
     int pictures = 0;
+    int tables = 0;
+
+    bool operator==(const DocumentFacts&) const = default;
 
     static DocumentFacts Of(const QTextDocument& document)
     {
@@ -91,6 +111,8 @@ struct DocumentFacts {
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 facts.pictures += it.fragment().charFormat().isImageFormat() ? 1 : 0;
         }
+        for (const QTextFrame* frame : document.rootFrame()->childFrames())
+            facts.tables += qobject_cast<const QTextTable*>(frame) ? 1 : 0;
         return facts;
     }
     // Of a stored document; the text says so when it does not read.
@@ -116,5 +138,6 @@ inline void ExpectShows(const TNhfEditorForm& editor, const DocumentFacts& store
     EXPECT_EQ(shown.colour, stored.colour);
     EXPECT_EQ(shown.alignment, stored.alignment);
     EXPECT_EQ(shown.pictures, stored.pictures);
+    EXPECT_EQ(shown.tables, stored.tables);
     EXPECT_EQ(editor.EditBold->isChecked(), stored.bold);
 }

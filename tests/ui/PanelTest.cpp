@@ -455,9 +455,10 @@ void ClickMenuEntry(TNTextParams* panel, QAction* entry)
     QTest::mouseClick(panel->editMenu, Qt::LeftButton, {}, panel->editMenu->actionGeometry(entry).center());
 }
 
-// What the editor dialog leaves reaches the region, the panel's editor and
-// the rendered pages, and the dialog shows it again when reopened. The
-// plain text stays the one typed in the panel.
+// The "Table" entry opens the editor dialog on a new table. What the dialog
+// leaves reaches the region, the panel's editor and the rendered pages, and
+// the dialog shows it again when reopened. The plain text stays the one typed
+// in the panel.
 TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
 {
     NRegion* region = NewTextRegion();
@@ -469,28 +470,37 @@ TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
     dot.fill(Qt::red);
     ASSERT_TRUE(dot.save(picture));
 
+    bool tableAsked = false;
     bool opened = false;
+    onNextTableDialog(true, &tableAsked);
     onNextEditor(
         [&](TNhfEditorForm& editor) {
-            EXPECT_EQ(editor.rve->toPlainText(), QStringLiteral("hi"));
+            const QTextTable* table = editor.rve->textCursor().currentTable();
+            ASSERT_NE(table, nullptr) << "the editor opens with the caret in the new table";
+            EXPECT_EQ(table->rows(), 2);
+            EXPECT_EQ(table->columns(), 2);
+            EXPECT_TRUE(editor.rve->toPlainText().endsWith(QStringLiteral("hi")));
             EXPECT_TRUE(editor.EditValignCenter->isChecked()) << "a text region is centred";
-            EXPECT_TRUE(editor.EditFont->isEnabled());
-            QTest::keyClick(editor.rve, Qt::Key_End);
+            TypeInto(editor, QStringLiteral("x"));
+            QTest::keyClick(editor.rve, Qt::Key_End, Qt::ControlModifier);
             TypeInto(editor, QStringLiteral(" there"));
             SelectAll(editor);
             Click(editor.EditBold);
             Click(editor.EditAlignRight);
-            QTest::keyClick(editor.rve, Qt::Key_End);
+            QTest::keyClick(editor.rve, Qt::Key_End, Qt::ControlModifier);
             ASSERT_TRUE(editor.InsertFile(picture));
             Click(editor.EditValignBottom);
         },
         &opened);
     ClickMenuEntry(Text(), Text()->N8);
+    ASSERT_TRUE(tableAsked);
     ASSERT_TRUE(opened);
 
     const NqzRegion& doc = region->Document();
     const DocumentFacts stored = DocumentFacts::Of(doc.content);
-    EXPECT_EQ(stored.text, QStringLiteral("hi there") + QChar(QChar::ObjectReplacementCharacter));
+    EXPECT_EQ(stored.tables, 1);
+    EXPECT_TRUE(stored.text.contains(QLatin1Char('x'))) << "what was typed into the cell";
+    EXPECT_TRUE(stored.text.endsWith(QStringLiteral("hi there") + QChar(QChar::ObjectReplacementCharacter)));
     EXPECT_TRUE(stored.bold);
     EXPECT_EQ(stored.alignment, Qt::AlignRight);
     EXPECT_EQ(stored.pictures, 1);
@@ -500,25 +510,34 @@ TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
     EXPECT_NE(region->Control()->Pages(), pages) << "the region was rendered again";
 
     bool reopened = false;
+    onNextTableDialog(false);
     onNextEditor(
         [&](TNhfEditorForm& editor) {
-            ExpectShows(editor, stored);
+            // The caret starts in the empty paragraph before the table, so
+            // the controls are not compared with the first character.
+            EXPECT_TRUE(DocumentFacts::Of(*editor.rve->document()) == stored) << "the editor shows what was stored";
             EXPECT_TRUE(editor.EditAlignRight->isChecked());
             EXPECT_TRUE(editor.EditValignBottom->isChecked());
         },
         &reopened);
     ClickMenuEntry(Text(), Text()->N8);
     ASSERT_TRUE(reopened);
+    EXPECT_EQ(DocumentFacts::Of(doc.content).tables, 1) << "a cancelled table dialog adds none";
     EXPECT_EQ(DocumentFacts::Of(doc.content).text, stored.text);
 }
 
+// A one-line effect opens the editor dialog in single-line mode, where a
+// table could not stay: no table dialog, and the table button is disabled.
 TEST_F(PanelFixture, aOneLineEffectOpensTheEditorDialogInSingleLineMode)
 {
-    for (const auto& [code, lines] : {std::pair{102, 1}, std::pair{203, 1}, std::pair{2, 2}}) {
+    for (const auto& [code, single] : {std::pair{102, true}, std::pair{203, true}, std::pair{2, false}}) {
         SCOPED_TRACE(code);
         NRegion* region = NewTextRegion();
         ChooseCode(Text()->DispEffects, code);
-        onNextEditor([](TNhfEditorForm& editor) {
+        if (!single)
+            onNextTableDialog(false);
+        onNextEditor([single](TNhfEditorForm& editor) {
+            EXPECT_EQ(editor.tableBtn->isEnabled(), !single);
             TypeInto(editor, QStringLiteral("a"));
             QTest::keyClick(editor.rve, Qt::Key_Return);
             TypeInto(editor, QStringLiteral("b"));
@@ -526,7 +545,7 @@ TEST_F(PanelFixture, aOneLineEffectOpensTheEditorDialogInSingleLineMode)
         ClickMenuEntry(Text(), Text()->N8);
         RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
         ASSERT_TRUE(read.ok());
-        EXPECT_EQ(read.document->blockCount(), lines);
+        EXPECT_EQ(read.document->blockCount(), single ? 1 : 2);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "NSetting.h"
 #include "PanelTestHost.h"
 #include "RichTextFormat.h"
+#include "TNTableForm.h"
 #include "TNhfEditorForm.h"
+#include "TableMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +23,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -85,6 +88,15 @@ protected:
         file.write(bytes);
         return path;
     }
+    // Clicks OK or Cancel in the table dialog when it is the one showing;
+    // true when it was.
+    static bool AnswerTableDialog(bool ok)
+    {
+        auto* dialog = qobject_cast<TNTableForm*>(QApplication::activeModalWidget());
+        if (dialog)
+            QTest::mouseClick(ok ? dialog->btnOk : dialog->btnCancel, Qt::LeftButton);
+        return dialog;
+    }
     static void ClickEntry(QMenu* menu, QAction* entry)
     {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -110,6 +122,8 @@ TEST_F(EditorFixture, opensWithItsListsAndTranslatedCaptions)
     EXPECT_EQ(editor.insertPicture->text(), Text("Pictrue"));
     EXPECT_EQ(editor.N6->text(), Text("Cut"));
     EXPECT_EQ(editor.charSpacingLabel->text(), Text("CharSpacing"));
+    EXPECT_EQ(editor.tableBtn->text(), Text("Table"));
+    EXPECT_EQ(editor.tableMenu->tmNew->text(), Text("NewTable"));
     EXPECT_EQ(Items(editor.EditColor), QStringList({Text("Red"), Text("Green"), Text("Yellow")}));
     EXPECT_EQ(editor.EditSize->count(), 95);
     EXPECT_EQ(editor.EditSize->itemText(0), QStringLiteral("5"));
@@ -404,13 +418,55 @@ TEST_F(EditorFixture, thePopUpMenuUndoesCopiesPastesAndCuts)
     Close();
 }
 
-// Single-line mode: Return is refused and whatever arrives is made one line;
-// pictures stay, tables go.
+// The table button drops its menu down at once; the menu's first entry opens
+// the new-table dialog, whose OK puts the table at the caret, and closing the
+// editor keeps it.
+TEST_F(EditorFixture, theTableMenusNewTableEntryInsertsATableAtTheCaret)
+{
+    QByteArray stream;
+    NStreamEdit edit{stream, 0, false};
+    TNhfEditorForm& editor = OnStream(edit);
+    TypeInto(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor.rve, Qt::Key_Left);
+    ASSERT_TRUE(editor.tableBtn->isEnabled());
+    ASSERT_EQ(editor.tableBtn->menu(), editor.tableMenu);
+
+    // The menu and the dialog each run a loop of their own, in which the
+    // editor (shown modal here) would take a dialog's answer: they are
+    // answered from within their loops.
+    bool asked = false;
+    QTimer::singleShot(0, editor.tableMenu, [menu = editor.tableMenu, &asked] {
+        if (QTest::qWaitForWindowExposed(menu)) {
+            QTimer::singleShot(0, menu, [&asked] { asked = AnswerTableDialog(true); });
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->tmNew).center());
+        }
+        menu->close();
+    });
+    QTest::mouseClick(editor.tableBtn, Qt::LeftButton);
+    ASSERT_TRUE(asked);
+
+    const QTextTable* table = editor.rve->textCursor().currentTable();
+    ASSERT_NE(table, nullptr) << "the caret goes into the new table";
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->columns(), 2);
+    const QString text = editor.rve->toPlainText();
+    EXPECT_TRUE(text.startsWith(QLatin1Char('a')) && text.endsWith(QLatin1Char('b'))) << text.toStdString();
+    Close();
+    EXPECT_EQ(DocumentFacts::Of(stream).tables, 1);
+}
+
+// Single-line mode: no new tables, Return is refused and whatever arrives is
+// made one line; pictures stay, tables go.
 TEST_F(EditorFixture, singleLineModeKeepsTheDocumentOnOneLine)
 {
     QByteArray stream;
     NStreamEdit edit{stream, 0, true};
     TNhfEditorForm& editor = OnStream(edit);
+    EXPECT_FALSE(editor.tableBtn->isEnabled());
+    bool asked = false;
+    QTimer::singleShot(0, &editor, [&asked] { asked = AnswerTableDialog(false); });
+    editor.tmNewClick();
+    EXPECT_FALSE(asked) << "no table dialog: a table could not stay";
     TypeInto(editor, QStringLiteral("one"));
     QTest::keyClick(editor.rve, Qt::Key_Return);
     TypeInto(editor, QStringLiteral("two"));
