@@ -442,6 +442,15 @@ private:
 
     // ---- formats
 
+    // A whole number stored as a CBOR integer within [least, most]. Floats
+    // are refused: converting one outside the integer range is undefined.
+    static std::optional<qint64> readInteger(const QCborValue& value, qint64 least, qint64 most)
+    {
+        if (!value.isInteger() || value.toInteger() < least || value.toInteger() > most)
+            return std::nullopt;
+        return value.toInteger();
+    }
+
     bool readNumber(const QCborValue& value, double& out)
     {
         if (!value.isDouble() && !value.isInteger())
@@ -465,9 +474,10 @@ private:
 
     std::optional<QColor> readColor(const QCborValue& value)
     {
-        if (!value.isInteger() || value.toInteger() < 0 || value.toInteger() > 0xFFFFFFFFll)
+        const std::optional<qint64> rgba = readInteger(value, 0, 0xFFFFFFFFll);
+        if (!rgba)
             return std::nullopt;
-        return QColor::fromRgba(QRgb(value.toInteger()));
+        return QColor::fromRgba(QRgb(*rgba));
     }
 
     std::optional<QVariant> decodeValue(Kind kind, const QCborValue& value)
@@ -646,11 +656,12 @@ private:
             return fail(QStringLiteral("The document is damaged: a bad text run."));
         const QCborValue picture = map.value(QStringLiteral("picture"));
         if (!picture.isUndefined()) {
-            if (!picture.isInteger() || picture.toInteger() < 0 || picture.toInteger() >= m_pictureCount)
+            const std::optional<qint64> index = readInteger(picture, 0, qint64(m_pictureCount) - 1);
+            if (!index)
                 return fail(QStringLiteral("The document refers to a picture it does not hold."));
             QTextImageFormat imageFormat;
             imageFormat.merge(format);
-            imageFormat.setName(pictureName(int(picture.toInteger())));
+            imageFormat.setName(pictureName(int(*index)));
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), imageFormat);
             return true;
         }
@@ -688,11 +699,17 @@ private:
         QTextTableFormat format;
         if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
             return fail(QStringLiteral("The document is damaged: a bad table."));
-        const qint64 rows = map.value(QStringLiteral("rows")).toInteger(-1);
-        const qint64 cols = map.value(QStringLiteral("cols")).toInteger(-1);
-        if (rows < 1 || cols < 1 || rows * cols > RichTextFormat::MaxTableCells)
-            return fail(QStringLiteral("The document holds a table of %1 x %2 cells.").arg(rows).arg(cols));
-        m_tableCells += rows * cols;
+        // Each side alone is bounded before the product is taken, so the
+        // product cannot wrap; a float or a number out of range is refused
+        // rather than converted.
+        const QCborValue rowsValue = map.value(QStringLiteral("rows"));
+        const QCborValue colsValue = map.value(QStringLiteral("cols"));
+        const std::optional<qint64> rows = readInteger(rowsValue, 1, RichTextFormat::MaxTableCells);
+        const std::optional<qint64> cols = readInteger(colsValue, 1, RichTextFormat::MaxTableCells);
+        if (!rows || !cols || *rows * *cols > RichTextFormat::MaxTableCells)
+            return fail(QStringLiteral("The document holds a table of %1 x %2 cells.")
+                            .arg(rowsValue.toVariant().toString(), colsValue.toVariant().toString()));
+        m_tableCells += *rows * *cols;
         if (m_tableCells > 4 * qint64(RichTextFormat::MaxTableCells))
             return fail(QStringLiteral("The document holds too many table cells."));
         const QCborValue cells = map.value(QStringLiteral("cells"));
@@ -700,33 +717,35 @@ private:
             return fail(QStringLiteral("The document is damaged: a table without cells."));
 
         // The cells must tile the grid exactly: spans in range, no overlaps.
-        std::vector<char> covered(size_t(rows * cols), 0);
+        std::vector<char> covered(size_t(*rows * *cols), 0);
         struct Cell { int row, col, rowSpan, colSpan; QTextCharFormat format; QCborValue body; };
         std::vector<Cell> list;
         for (const QCborValue& item : cells.toArray()) {
             const QCborMap c = item.toMap();
-            Cell cell{int(c.value(QStringLiteral("row")).toInteger(-1)), int(c.value(QStringLiteral("col")).toInteger(-1)),
-                      int(c.value(QStringLiteral("rowSpan")).toInteger(-1)),
-                      int(c.value(QStringLiteral("colSpan")).toInteger(-1)), {}, c.value(QStringLiteral("body"))};
-            if (!item.isMap() || cell.row < 0 || cell.col < 0 || cell.rowSpan < 1 || cell.colSpan < 1
-                || cell.row + qint64(cell.rowSpan) > rows || cell.col + qint64(cell.colSpan) > cols)
+            const std::optional<qint64> row = readInteger(c.value(QStringLiteral("row")), 0, *rows - 1);
+            const std::optional<qint64> col = readInteger(c.value(QStringLiteral("col")), 0, *cols - 1);
+            const std::optional<qint64> rowSpan = readInteger(c.value(QStringLiteral("rowSpan")), 1, *rows);
+            const std::optional<qint64> colSpan = readInteger(c.value(QStringLiteral("colSpan")), 1, *cols);
+            if (!item.isMap() || !row || !col || !rowSpan || !colSpan || *row + *rowSpan > *rows
+                || *col + *colSpan > *cols)
                 return fail(QStringLiteral("The document holds a table cell outside its table."));
-            for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
-                for (int k = cell.col; k < cell.col + cell.colSpan; ++k) {
-                    char& slot = covered[size_t(r * cols + k)];
+            Cell cell{int(*row), int(*col), int(*rowSpan), int(*colSpan), {}, c.value(QStringLiteral("body"))};
+            for (qint64 r = *row; r < *row + *rowSpan; ++r) {
+                for (qint64 k = *col; k < *col + *colSpan; ++k) {
+                    char& slot = covered[size_t(r * *cols + k)];
                     if (slot)
                         return fail(QStringLiteral("The document holds overlapping table cells."));
                     slot = 1;
                 }
             }
-            if (!readFormat(c.value(QStringLiteral("fmt")), cell.format))
+        if (!readFormat(c.value(QStringLiteral("fmt")), cell.format))
                 return false;
             list.push_back(std::move(cell));
         }
         if (std::find(covered.begin(), covered.end(), 0) != covered.end())
             return fail(QStringLiteral("The document holds a table with missing cells."));
 
-        QTextTable* table = cursor.insertTable(int(rows), int(cols), format);
+        QTextTable* table = cursor.insertTable(int(*rows), int(*cols), format);
         for (const Cell& cell : list) {
             if (cell.rowSpan > 1 || cell.colSpan > 1)
                 table->mergeCells(cell.row, cell.col, cell.rowSpan, cell.colSpan);

@@ -12,7 +12,9 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -154,7 +156,8 @@ QByteArray png(const QImage& image)
     return bytes;
 }
 
-QCborMap table(int rows, int cols, const QCborArray& cells)
+// Sizes are CBOR values so that tests can store floats and numbers beyond int.
+QCborMap table(const QCborValue& rows, const QCborValue& cols, const QCborArray& cells)
 {
     return QCborMap{{QStringLiteral("table"), QCborMap{{QStringLiteral("fmt"), QCborMap{}},
                                                        {QStringLiteral("rows"), rows},
@@ -162,7 +165,7 @@ QCborMap table(int rows, int cols, const QCborArray& cells)
                                                        {QStringLiteral("cells"), cells}}}};
 }
 
-QCborMap cell(int row, int col, int rowSpan, int colSpan)
+QCborMap cell(const QCborValue& row, const QCborValue& col, const QCborValue& rowSpan, const QCborValue& colSpan)
 {
     return QCborMap{{QStringLiteral("row"), row},           {QStringLiteral("col"), col},
                     {QStringLiteral("rowSpan"), rowSpan},   {QStringLiteral("colSpan"), colSpan},
@@ -341,6 +344,41 @@ TEST(RichTextFormat, hostileContainersAreRefusedWithAMessage)
         EXPECT_FALSE(result.ok()) << c.name;
         EXPECT_FALSE(result.error.isEmpty()) << c.name;
     }
+}
+
+TEST(RichTextFormat, tableSizesThatWrapOverflowOrAreFloatsAreRefused)
+{
+    constexpr qint64 twoTo62 = qint64(1) << 62;
+    constexpr qint64 twoTo32 = qint64(1) << 32;
+    const QCborArray fourCells{cell(0, 0, 1, 1), cell(0, 1, 1, 1), cell(0, 2, 1, 1), cell(0, 3, 1, 1)};
+    const struct {
+        const char* name;
+        QCborMap table;
+    } cases[] = {
+        // (2^62 + 1) * 4 wraps to 4 in 64 bits: four cells would "fill" it.
+        {"rows times columns wrapping to 4", table(twoTo62 + 1, 4, fourCells)},
+        {"rows times columns overflowing", table(twoTo32 + 1, twoTo32, fourCells)},
+        {"rows at the largest integer", table(std::numeric_limits<qint64>::max(), 2, fourCells)},
+        {"columns at the smallest integer", table(1, std::numeric_limits<qint64>::min(), fourCells)},
+        {"rows beyond int", table(twoTo32 + 1, 1, {cell(0, 0, 1, 1)})},
+        {"rows as a float beyond the integers", table(1e21, 1, {cell(0, 0, 1, 1)})},
+        {"columns as a float beyond the integers", table(1, -1e300, {cell(0, 0, 1, 1)})},
+        {"rows as a whole float", table(1.0, 1, {cell(0, 0, 1, 1)})},
+        {"rows not a number", table(std::nan(""), 1, {cell(0, 0, 1, 1)})},
+        {"rows as text", table(QStringLiteral("1"), 1, {cell(0, 0, 1, 1)})},
+        {"cell row beyond int, 0 when cut", table(1, 1, {cell(twoTo32, 0, 1, 1)})},
+        {"cell span beyond int, 1 when cut", table(1, 1, {cell(0, 0, twoTo32 + 1, 1)})},
+        {"cell column as a float beyond the integers", table(1, 1, {cell(0, 1e21, 1, 1)})},
+        {"cell span as a float", table(1, 1, {cell(0, 0, 1, 1.0)})},
+        {"cell row at the smallest integer", table(1, 1, {cell(std::numeric_limits<qint64>::min(), 0, 1, 1)})},
+    };
+    for (const auto& c : cases) {
+        const RichTextFormat::ReadResult result = RichTextFormat::read(withBody({block("x"), c.table, block("y")}));
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_TRUE(result.error.contains(QStringLiteral("table"))) << c.name << ": " << result.error.toStdString();
+    }
+    // The same table with honest sizes is read.
+    EXPECT_TRUE(RichTextFormat::read(withBody({block("x"), table(1, 4, fourCells), block("y")})).ok());
 }
 
 TEST(RichTextFormat, aWellFormedHandMadeContainerIsRead)
