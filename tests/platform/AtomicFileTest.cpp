@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "AtomicFile.h"
@@ -47,4 +49,42 @@ TEST(AtomicFile, aFolderThatDoesNotExistIsReported)
     QString error;
     EXPECT_FALSE(AtomicFile::write(dir.filePath("missing/out.qzs"), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A save killed between creating its temporary and the rename leaves the
+// temporary; the next save of that file clears it, and nothing else.
+TEST(AtomicFile, theNextSaveRemovesTheTemporariesOfKilledSaves)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("screen.qzl");
+    const QString stale = dir.filePath(AtomicFile::temporaryPrefix("screen.qzl") + "Ab3dE9");
+    const QStringList kept = {dir.filePath(AtomicFile::temporaryPrefix("other.qzl") + "Ab3dE9"),
+                              dir.filePath(AtomicFile::temporaryPrefix("screen.qzl") + "Ab3dE9x"),
+                              dir.filePath("screen.qzl.Ab3dE9"), dir.filePath("screen.qzl.backup")};
+    const QStringList present = QStringList(kept) << stale;
+    for (const QString& name : present)
+        ASSERT_TRUE(AtomicFile::write(name, "left over"));
+    ASSERT_TRUE(AtomicFile::write(path, "saved"));
+    EXPECT_FALSE(QFile::exists(stale));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+    EXPECT_EQ(contentOf(path), "saved");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), kept.size() + 1);
+}
+
+TEST(AtomicFile, keepsThePermissionsAndFollowsALink)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.xml");
+    ASSERT_TRUE(AtomicFile::write(path, "old"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.filePath("link.xml");
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(AtomicFile::write(link, "new"));
+    EXPECT_EQ(contentOf(path), "new");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // The User flags say what this process may do, not the file's mode.
+    const QFileDevice::Permissions mode
+        = QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
