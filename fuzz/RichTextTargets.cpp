@@ -1,5 +1,5 @@
 // The rich-text container: as bytes (a region's content, the text panel's
-// documents) and as a ".hf" file a hypertext region shows.
+// documents) and as a ".hf" file a hypertext region shows; and RTF files.
 #include "FuzzTarget.h"
 
 #include "NDispData.h"
@@ -9,7 +9,9 @@
 #include "NqzRegion.h"
 #include "RichTextFormat.h"
 #include "RichTextReport.h"
+#include "RtfReader.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,6 +49,43 @@ bool readHypertextFile(const QByteArray& input)
     region->AddItem(fuzzScratchFile(QStringLiteral("document.hf"), input), NQZITEM::TypeDocument);
     const int pages = disp.RenderHypertextItem(*region, 0, true);
     return pages > 0 && disp.LastError().isEmpty();
+}
+
+// An RTF file as an import takes it: read, inserted into the editor's
+// document, and what was read saved in the stored form.
+bool readRtf(const QByteArray& input)
+{
+    const RtfReader::ReadResult result = RtfReader::read(input);
+    if (!result.ok())
+        return false;
+    QTextDocument editor;
+    QTextCursor cursor(&editor);
+    RtfReader::insert(*result.document, cursor);
+    RichTextFormat::write(*result.document);
+    return true;
+}
+
+// No writer of ours makes RTF: these are what word processors write, with
+// the features the reader takes.
+QList<QByteArray> rtfSeeds()
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(0, 160, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return {QByteArray(R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}{\f1\froman\fcharset134 SimSun;}})"
+                       R"({\colortbl;\red255\green0\blue0;\red0\green128\blue0;})"
+                       R"(\pard\qc\sb120\sl360\slmult1\f0\fs24 Velmora {\b\cf1 bold} {\i\ul\cf2 green}\tab x\line y\par)"
+                       R"(\pard\li720\fi-360 {\f1\'c4\'e3} \u20320?\par})"),
+            QByteArray(R"({\rtf1 Before\par)"
+                       R"(\trowd\trgaph30\clmgf\cellx1440\clmrg\cellx2880\clvmgf\clvertalc\cellx4320)"
+                       R"(\pard\intbl A\cell \cell C\cell \row)"
+                       R"(\trowd\trgaph30\cellx1440\cellx2880\clvmrg\cellx4320)"
+                       R"(\pard\intbl D\cell{\b E}\cell \cell \row)"
+                       R"(\pard After {\pict\pngblip\picw4\pich2\picwgoal240\pichgoal120 )")
+                + png.toHex() + "}\\par}"};
 }
 
 } // namespace
@@ -94,5 +133,6 @@ QByteArray fuzzRichTextSample()
 void addRichTextTargets(QList<FuzzTarget>& into)
 {
     into << FuzzTarget{"rich_text", readRichText, richTextSeeds}
-         << FuzzTarget{"hypertext_file", readHypertextFile, richTextSeeds};
+         << FuzzTarget{"hypertext_file", readHypertextFile, richTextSeeds}
+         << FuzzTarget{"rtf", readRtf, rtfSeeds};
 }
