@@ -33,7 +33,12 @@ QColor rowColour(int groupNumber)
     return groupNumber % 2 == 1 ? WinColor(TOperateDigital::OddRowColour).toQColor() : QColor(Qt::white);
 }
 
-const DigitalGroup DefaultGroup{QStringLiteral("汇率1"), DigitalSettingBlock::Plain, 4, QStringLiteral("0000")};
+// A function, not a constant: the type name is another file's constant, which
+// may not be made yet while this file's constants are.
+DigitalGroup defaultGroup()
+{
+    return {QStringLiteral("汇率1"), DigitalSettingBlock::Plain, 4, QStringLiteral("0000")};
+}
 
 } // namespace
 
@@ -127,7 +132,7 @@ void TOperateDigital::FormShow()
 {
     ReplaceLanguage();
     SetGroupCount(m_groupCount);
-    SetRow(0, DefaultGroup);
+    SetRow(0, defaultGroup());
     if (const NqzFile* screen = CurrentScreen())
         LoadScreen(*screen);
 }
@@ -226,7 +231,7 @@ void TOperateDigital::AdvGlowButton2Click()
     const QList<DigitalGroup> groups = Groups();
     const int selected = DigitalGroups->currentRow();
     const DigitalGroup copy = selected >= 0 && selected < groups.size() ? groups[selected]
-                              : groups.isEmpty()                        ? DefaultGroup
+                              : groups.isEmpty()                        ? defaultGroup()
                                                                         : groups.last();
     SetGroupCount(m_groupCount + 1);
     SetRow(m_groupCount - 1, copy);
