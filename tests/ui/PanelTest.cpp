@@ -536,7 +536,7 @@ TEST_F(PanelFixture, aOneLineEffectOpensTheEditorDialogInSingleLineMode)
         ChooseCode(Text()->DispEffects, code);
         if (!single)
             onNextTableDialog(false);
-        onNextEditor([single](TNhfEditorForm& editor) {
+        onNextEditor([single = single](TNhfEditorForm& editor) {
             EXPECT_EQ(editor.tableBtn->isEnabled(), !single);
             TypeInto(editor, QStringLiteral("a"));
             QTest::keyClick(editor.rve, Qt::Key_Return);
