@@ -60,7 +60,7 @@ bool readRtf(const QByteArray& input)
         return false;
     QTextDocument editor;
     QTextCursor cursor(&editor);
-    RtfReader::insert(*result.document, cursor);
+    RichTextFormat::insert(*result.document, cursor);
     RichTextFormat::write(*result.document);
     return true;
 }

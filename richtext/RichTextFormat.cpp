@@ -8,6 +8,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -16,8 +17,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -136,11 +139,14 @@ std::optional<Kind> kindOf(int id)
     return std::nullopt;
 }
 
-QString pictureName(int index)
+QString pictureName(const QByteArray& png)
 {
     // A scheme of our own: QTextDocument never goes to disk for it, and every
-    // picture a read document shows comes from the container itself.
-    return QStringLiteral("velmora-picture:%1").arg(index);
+    // picture a read document shows comes from the container itself. Named
+    // by their bytes, the pictures of two documents share a name only when
+    // they are the same picture, so one document can be inserted into another.
+    return QStringLiteral("velmora-picture:")
+        + QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex());
 }
 
 // ---------------------------------------------------------------- writing
@@ -393,9 +399,10 @@ private:
             const std::optional<QImage> image = readPicture(pictures.at(i), int(i));
             if (!image)
                 return false;
-            m_document->addResource(QTextDocument::ImageResource, QUrl(pictureName(int(i))), *image);
+            const QString name = pictureName(pictures.at(i).toByteArray());
+            m_document->addResource(QTextDocument::ImageResource, QUrl(name), *image);
+            m_pictureNames.append(name);
         }
-        m_pictureCount = int(pictures.size());
         return true;
     }
 
@@ -656,12 +663,12 @@ private:
             return fail(QStringLiteral("The document is damaged: a bad text run."));
         const QCborValue picture = map.value(QStringLiteral("picture"));
         if (!picture.isUndefined()) {
-            const std::optional<qint64> index = readInteger(picture, 0, qint64(m_pictureCount) - 1);
+            const std::optional<qint64> index = readInteger(picture, 0, m_pictureNames.size() - 1);
             if (!index)
                 return fail(QStringLiteral("The document refers to a picture it does not hold."));
             QTextImageFormat imageFormat;
             imageFormat.merge(format);
-            imageFormat.setName(pictureName(int(*index)));
+            imageFormat.setName(m_pictureNames.at(*index));
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), imageFormat);
             return true;
         }
@@ -766,7 +773,7 @@ private:
 
     std::unique_ptr<QTextDocument> m_document;
     QString m_error;
-    int m_pictureCount = 0;
+    QStringList m_pictureNames;
     int m_blocks = 0;
     qsizetype m_textLength = 0;
     qint64 m_tableCells = 0;
@@ -793,4 +800,20 @@ QByteArray RichTextFormat::write(const QTextDocument& document)
 RichTextFormat::ReadResult RichTextFormat::read(const QByteArray& bytes)
 {
     return Reader().run(bytes);
+}
+
+void RichTextFormat::insert(const QTextDocument& document, QTextCursor& cursor)
+{
+    QTextDocument* target = cursor.document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            target->addResource(QTextDocument::ImageResource, name,
+                                document.resource(QTextDocument::ImageResource, name));
+        }
+    }
+    cursor.insertFragment(QTextDocumentFragment(&document));
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QTextCursor;
 class QTextDocument;
 
 // The stored form of a rich-text document: the ".hf" files and the rich-text
@@ -42,4 +43,9 @@ public:
 
     static QByteArray write(const QTextDocument& document);
     static ReadResult read(const QByteArray& bytes);
+
+    // Inserts a document this class or the RTF reader made at `cursor`,
+    // together with its pictures. Both name pictures by their bytes, so the
+    // names never clash with other pictures the target holds already.
+    static void insert(const QTextDocument& document, QTextCursor& cursor);
 };

@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QUrl>
 
@@ -1245,20 +1244,4 @@ private:
 RtfReader::ReadResult RtfReader::read(const QByteArray& bytes)
 {
     return Reader().run(bytes);
-}
-
-void RtfReader::insert(const QTextDocument& document, QTextCursor& cursor)
-{
-    QTextDocument* target = cursor.document();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (!format.isImageFormat())
-                continue;
-            const QUrl name(format.toImageFormat().name());
-            target->addResource(QTextDocument::ImageResource, name,
-                                document.resource(QTextDocument::ImageResource, name));
-        }
-    }
-    cursor.insertFragment(QTextDocumentFragment(&document));
 }

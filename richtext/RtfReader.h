@@ -36,9 +36,4 @@ public:
     using ReadResult = RichTextFormat::ReadResult;
 
     static ReadResult read(const QByteArray& bytes);
-
-    // Inserts a document this reader made at `cursor`, together with its
-    // pictures. Picture names are derived from the picture bytes, so they
-    // never clash with pictures the target holds already.
-    static void insert(const QTextDocument& document, QTextCursor& cursor);
 };

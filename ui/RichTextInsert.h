@@ -9,7 +9,8 @@ class QWidget;
 // extension: pictures (one still picture, the first frame of an animation),
 // plain text in the PC's code page, RTF, and our own documents (".hf");
 // anything else inserts nothing. A document that cannot be read is reported
-// to the user over `parent`. False when nothing was inserted.
+// to the user over `parent`, and so is a file that would make the document
+// too large for its stored form. False when nothing was inserted.
 namespace RichTextInsert {
 bool InsertFile(QTextCursor& caret, const QString& path, QWidget* parent);
 }

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,6 +249,46 @@ TEST(RichTextFormat, everyEditorFeatureSurvivesSaveAndLoad)
         }
     }
     EXPECT_EQ(pictures, 2);
+}
+
+// Two stored documents each hold a "first picture"; one inserted into the
+// other must bring its own, not show or overwrite the other's.
+TEST(RichTextFormat, aDocumentInsertedIntoAnotherBringsItsOwnPictures)
+{
+    const auto stored = [](Qt::GlobalColor colour) {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(colour);
+        QTextDocument document;
+        QTextCursor(&document).insertImage(image);
+        return RichTextFormat::write(document);
+    };
+    const auto colours = [](const QTextDocument& document) {
+        QList<QRgb> found;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat()) {
+                    const QVariant picture = document.resource(QTextDocument::ImageResource,
+                                                               QUrl(format.toImageFormat().name()));
+                    found << picture.value<QImage>().pixel(0, 0);
+                }
+            }
+        }
+        return found;
+    };
+
+    RichTextFormat::ReadResult red = RichTextFormat::read(stored(Qt::red));
+    const RichTextFormat::ReadResult blue = RichTextFormat::read(stored(Qt::blue));
+    ASSERT_TRUE(red.ok() && blue.ok());
+    QTextCursor end(red.document.get());
+    end.movePosition(QTextCursor::End);
+    RichTextFormat::insert(*blue.document, end);
+
+    const QList<QRgb> expected{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()};
+    EXPECT_EQ(colours(*red.document), expected);
+    const RichTextFormat::ReadResult again = RichTextFormat::read(RichTextFormat::write(*red.document));
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(colours(*again.document), expected);
 }
 
 TEST(RichTextFormat, anEmptyDocumentSurvives)

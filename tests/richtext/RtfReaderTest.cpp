@@ -434,7 +434,7 @@ TEST(RtfReader, insertsAtTheCursorWithItsPictures)
     QTextCursor cursor(&target);
     cursor.insertText("before  after");
     cursor.setPosition(7);
-    RtfReader::insert(*rtf.document, cursor);
+    RichTextFormat::insert(*rtf.document, cursor);
 
     EXPECT_EQ(target.toPlainText(), QStringLiteral("before bold\uFFFC\nsecond after"));
     // The picture went with it: the target saves and loads it.

@@ -376,6 +376,41 @@ TEST_F(EditorFixture, theInsertMenuInsertsTheChosenFileByItsExtension)
     Close();
 }
 
+// A picture the stored form cannot hold would make the whole document
+// unreadable the next time it is opened: it is refused with the reason and
+// the document stays as it was. Pictures that came in with an earlier
+// document still count as the document's own when the next file is tried.
+TEST_F(EditorFixture, aFileThatWouldMakeTheDocumentUnstorableIsRefused)
+{
+    QImage inner(3, 3, QImage::Format_RGB32);
+    inner.fill(Qt::blue);
+    QTextDocument withPicture;
+    QTextCursor(&withPicture).insertImage(inner);
+    const QString document = TextFile(QStringLiteral("with-picture.hf"), RichTextFormat::write(withPicture));
+    QImage wide(RichTextFormat::MaxPictureSide + 1, 1, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    const QString tooWide = QDir(host.home.path()).filePath(QStringLiteral("wide.png"));
+    ASSERT_TRUE(wide.save(tooWide));
+
+    QByteArray stream;
+    NStreamEdit edit{stream, 0, false};
+    TNhfEditorForm& editor = OnStream(edit);
+    TypeInto(editor, QStringLiteral("A"));
+    ASSERT_TRUE(editor.InsertFile(document));
+    const DocumentFacts before = DocumentFacts::Of(*editor.rve->document());
+
+    EXPECT_FALSE(editor.InsertFile(tooWide));
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("wide.png")));
+    EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("too large")));
+    EXPECT_EQ(DocumentFacts::Of(*editor.rve->document()), before);
+
+    EXPECT_TRUE(editor.InsertFile(Picture(QStringLiteral("small.png"))));
+    EXPECT_EQ(messages.boxes.size(), 1);
+    Close();
+    EXPECT_EQ(DocumentFacts::Of(stream).pictures, 2);
+}
+
 // Dropped files go in one after the other; a file of another kind is left out.
 TEST_F(EditorFixture, droppedFilesAreInsertedInOrderAndOthersIgnored)
 {
