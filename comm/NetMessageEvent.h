@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CrossThreadEvent.h"
 #include "Netrova.h"
 
 #include <QByteArray>
-#include <QEvent>
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +12,7 @@
 // the reply and its data, so it stays valid after the library's own record is
 // gone. `onDone` runs when the event is destroyed: after it was handled, or
 // when Qt discards it undelivered.
-class NetMessageEvent : public QEvent
+class NetMessageEvent : public CrossThreadEvent
 {
 public:
     NetMessageEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,

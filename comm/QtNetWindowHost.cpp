@@ -80,7 +80,7 @@ void QtNetWindowHost::SendMessage(void* context, NetWindow window, std::uint32_t
         }
         self->m_delivered.notify_all();
     });
-    QCoreApplication::postEvent(self, event);
+    CrossThreadEvent::Post(self, event);
 
     std::unique_lock lock(self->m_mutex);
     self->m_delivered.wait(lock, [&] { return *done || self->m_releasing; });
@@ -90,7 +90,9 @@ bool QtNetWindowHost::event(QEvent* event)
 {
     if (event->type() != NetMessageEvent::EventType())
         return QObject::event(event);
-    Deliver(event, static_cast<NetMessageEvent*>(event)->window());
+    const auto* message = static_cast<NetMessageEvent*>(event);
+    message->Receive();
+    Deliver(event, message->window());
     return true;
 }
 

@@ -12,7 +12,7 @@ constexpr int JoinLimitMs = 5000;
 }
 
 NCreateDataThread::ReplyEvent::ReplyEvent(QEvent::Type type, std::unique_ptr<CreateDataParams> request)
-    : QEvent(type), m_request(std::move(request)), m_tag(m_request ? m_request->tag : 0)
+    : CrossThreadEvent(type), m_request(std::move(request)), m_tag(m_request ? m_request->tag : 0)
 {
 }
 
@@ -89,7 +89,7 @@ void NCreateDataThread::run()
         const QEvent::Type type = built ? ReplyEvent::BuiltType() : ReplyEvent::RefusedType();
         // Posted to this object, which lives on the requesters' thread; the
         // window is looked at only there.
-        QCoreApplication::postEvent(this, new ReplyEvent(type, std::move(request)));
+        CrossThreadEvent::Post(this, new ReplyEvent(type, std::move(request)));
     }
 }
 
@@ -100,6 +100,7 @@ void NCreateDataThread::customEvent(QEvent* event)
         return;
     }
     auto* posted = static_cast<ReplyEvent*>(event);
+    posted->Receive();
     QObject* receiver = posted->Request() ? posted->Request()->window.data() : nullptr;
     if (!receiver) {
         qCDebug(lcEditor) << "reply for a closed window dropped, tag" << posted->Tag();

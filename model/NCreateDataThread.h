@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CreateDataParams.h"
+#include "CrossThreadEvent.h"
 
 #include <QEvent>
 #include <QThread>
@@ -25,7 +26,7 @@ public:
     // RefusedType when a program has overlapping regions (errorText says
     // which). The receiver takes the request; otherwise it is freed with
     // the event.
-    class ReplyEvent : public QEvent
+    class ReplyEvent : public CrossThreadEvent
     {
     public:
         ReplyEvent(QEvent::Type type, std::unique_ptr<CreateDataParams> request);
