@@ -132,7 +132,7 @@ TEST(DeviceDialogsNetwork, requestsFollowTheScreensModeAndRepliesReachTheDialog)
         ASSERT_TRUE(waitForEnding(form.feedback, " >>> " + DeviceTestLanguage::T("TimeSettingSuccess")))
             << form.feedback->text().toStdString();
         EXPECT_EQ(colourOf(form.feedback), Green);
-        const auto frames = broadcast.framesOf(1);
+        const auto frames = broadcast.requestsOf(1);
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_TRUE(frames[0].udp);
         EXPECT_EQ(frames[0].data, (std::vector<std::uint8_t>{0x4F, 0x54, 0xCD, 0xE8}));

@@ -139,6 +139,11 @@ TEST_F(EthSettingFormTest, singleBroadcastsEvenWhenTheScreenHasAHostAddress)
 {
     NqzFile& screen = AddScreen("a.qzl", NetworkModel, NETHERNETTYPE::ModeAddressed, "127.0.0.9", "255.0.0.0",
                                 "127.0.0.1");
+    // Answered late, as on a busy machine: the library sends the request
+    // again, and the copy is still one request.
+    FakeNetController::Reaction late;
+    late.delay = std::chrono::milliseconds(300);
+    controller.once(14, late);
     Show(screen);
     QTest::mouseClick(form->rbSetting, Qt::LeftButton);
     QTest::mouseClick(form->rbUDP, Qt::LeftButton);
@@ -146,7 +151,7 @@ TEST_F(EthSettingFormTest, singleBroadcastsEvenWhenTheScreenHasAHostAddress)
     QTest::mouseClick(form->btnSettingApply, Qt::LeftButton);
     ASSERT_TRUE(WaitForEnding(form->sFeedback, " >>> " + T("EthernetAddressSettingSuccess")))
         << form->sFeedback->text().toStdString() << " frames " << controller.frames().size();
-    const auto frames = controller.framesOf(14);
+    const auto frames = controller.requestsOf(14);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_TRUE(frames[0].udp);
     EXPECT_EQ(frames[0].argA, 7);

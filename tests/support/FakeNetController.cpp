@@ -165,6 +165,18 @@ std::vector<FakeNetController::Frame> FakeNetController::framesOf(std::uint8_t c
     return matching;
 }
 
+std::vector<FakeNetController::Frame> FakeNetController::requestsOf(std::uint8_t command) const
+{
+    const auto sameRequest = [](const Frame& a, const Frame& b) {
+        return a.udp && b.udp && a.argA == b.argA && a.argB == b.argB && a.data == b.data && a.peerPort == b.peerPort;
+    };
+    std::vector<Frame> requests;
+    for (const auto& frame : framesOf(command))
+        if (requests.empty() || !sameRequest(requests.back(), frame))
+            requests.push_back(frame);
+    return requests;
+}
+
 bool FakeNetController::waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const
 {
     std::unique_lock lock(mutex_);

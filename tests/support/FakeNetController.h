@@ -74,6 +74,10 @@ public:
 
     std::vector<Frame> frames() const;
     std::vector<Frame> framesOf(std::uint8_t command) const;
+    // The requests of `command`, each once: the library sends an unanswered
+    // UDP request again after a while (a tenth of a second at a test's time
+    // scale), so on a busy machine a late answer brings in a copy.
+    std::vector<Frame> requestsOf(std::uint8_t command) const;
     bool waitForFrames(std::size_t count, std::chrono::milliseconds timeout) const;
     int badFrames() const;
     int connectionsAccepted() const;

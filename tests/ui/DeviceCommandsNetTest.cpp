@@ -72,7 +72,7 @@ TEST(DeviceCommandsNetwork, requestsFollowTheScreensModeAndTheMarkerFile)
     screen.ethernet.mode = NETHERNETTYPE::ModeBroadcast;
     w->oClearData->trigger();
     ASSERT_TRUE(waitFor([&] { return broadcast.frames().size() >= 1; }));
-    const auto clears = broadcast.framesOf(18);
+    const auto clears = broadcast.requestsOf(18);
     ASSERT_EQ(clears.size(), 1u);
     EXPECT_TRUE(clears[0].udp);
     EXPECT_TRUE(clears[0].data.empty());
@@ -84,5 +84,5 @@ TEST(DeviceCommandsNetwork, requestsFollowTheScreensModeAndTheMarkerFile)
     EXPECT_TRUE(w->logPanel->text().contains("Error:10049")) << w->logPanel->text().toStdString();
     QTest::qWait(200);
     EXPECT_EQ(host.frames().size(), 3u);
-    EXPECT_EQ(broadcast.frames().size(), 1u);
+    EXPECT_TRUE(broadcast.framesOf(1).empty());
 }
