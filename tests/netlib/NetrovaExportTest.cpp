@@ -28,7 +28,7 @@ TEST(NetrovaExports, startupPostAndReleaseThroughTheDefaultInstance)
     ASSERT_TRUE(host.waitForCount(2));
     for (const auto& m : host.messages())
         EXPECT_EQ(m.status, 0);
-    EXPECT_EQ(fake.framesOf(18).size(), 1u);  // the broadcast went to the stand-in address
+    EXPECT_EQ(fake.requestsOf(18).size(), 1u);  // the broadcast went to the stand-in address
 
     EXPECT_EQ(QZP_Release(), 0);
     EXPECT_EQ(QZP_PostPacket(&tcp), 0u);
