@@ -1,6 +1,7 @@
 #include "TNHypertextParams.h"
 
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -161,8 +162,8 @@ void TNHypertextParams::ReplaceTexts(const NLanguage& texts)
     DwellTimeUnit->setText(Text("sec"));
 
     const bool wasLoading = std::exchange(m_loading, true);
-    texts.AssignList(DispEffects, QStringLiteral("DisplayEffects"), m_doc ? int(m_doc->DispEffect) : -1);
-    texts.AssignList(ClearEffects, QStringLiteral("ClearEffects"), m_doc ? int(m_doc->ClearEffect) : -1);
+    AssignList(texts, DispEffects, QStringLiteral("DisplayEffects"), m_doc ? int(m_doc->DispEffect) : -1);
+    AssignList(texts, ClearEffects, QStringLiteral("ClearEffects"), m_doc ? int(m_doc->ClearEffect) : -1);
     // The combos edit the selected item while there is one; they show its
     // effects rather than the region's.
     if (const NQZITEM* item = SelectedItem())

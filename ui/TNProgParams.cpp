@@ -1,6 +1,7 @@
 #include "TNProgParams.h"
 
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
@@ -329,9 +330,9 @@ void TNProgParams::ReplaceLanguage()
     rbfCustom->setText(Text(QStringLiteral("Custom")));
 
     const NLanguage& texts = m_host.Language();
-    texts.AssignList(borderEffects, QStringLiteral("BorderEffects2"), m_doc ? m_doc->classic_effect : -1);
-    texts.AssignList(borderDirection, QStringLiteral("Directions"), m_doc ? m_doc->classic_direction : -1);
-    texts.AssignList(magic_effect, QStringLiteral("MagicEffects"), m_doc ? m_doc->magic_effect : -1);
+    AssignList(texts, borderEffects, QStringLiteral("BorderEffects2"), m_doc ? m_doc->classic_effect : -1);
+    AssignList(texts, borderDirection, QStringLiteral("Directions"), m_doc ? m_doc->classic_direction : -1);
+    AssignList(texts, magic_effect, QStringLiteral("MagicEffects"), m_doc ? m_doc->magic_effect : -1);
     FillColourList(borderColor, BorderColours, true);
     if (m_doc)
         borderColor->setCurrentIndex(m_doc->classic_color);

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NFile.h"
@@ -296,11 +297,11 @@ void TNTextParams::ReplaceLanguage()
 
     const bool wasLoading = std::exchange(m_loading, true);
     const NLanguage& texts = m_host.Language();
-    texts.AssignList(EditSize, QStringLiteral("AllFontList"), m_doc ? int(m_doc->FontSize) : 0);
+    AssignList(texts, EditSize, QStringLiteral("AllFontList"), m_doc ? int(m_doc->FontSize) : 0);
     if (m_doc)
         EditSize->setCurrentIndex(int(m_doc->FontSize));
-    texts.AssignList(DispEffects, QStringLiteral("DisplayEffects2"), m_doc ? int(m_doc->DispEffect) : -1);
-    texts.AssignList(ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
+    AssignList(texts, DispEffects, QStringLiteral("DisplayEffects2"), m_doc ? int(m_doc->DispEffect) : -1);
+    AssignList(texts, ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
     FillColours();
     m_loading = wasLoading;
 

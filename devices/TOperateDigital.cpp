@@ -1,6 +1,7 @@
 #include "TOperateDigital.h"
 
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "NCommBox.h"
 #include "NLanguage.h"
 #include "NqzFile.h"
@@ -110,8 +111,8 @@ NqzFile* TOperateDigital::CurrentScreen() const
 
 void TOperateDigital::ReplaceLanguage()
 {
-    m_context.language.AssignList(sDataPola, QStringLiteral("DigitalPolarity"), 0);
-    m_context.language.AssignList(CountMode, QStringLiteral("CountMode"), 0);
+    AssignList(m_context.language, sDataPola, QStringLiteral("DigitalPolarity"), 0);
+    AssignList(m_context.language, CountMode, QStringLiteral("CountMode"), 0);
     sDataPola->setCurrentIndex(0);
     CountMode->setCurrentIndex(0);
 }

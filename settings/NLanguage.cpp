@@ -1,6 +1,5 @@
 #include "NLanguage.h"
 
-#include <QComboBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QLoggingCategory>
@@ -142,18 +141,3 @@ QString NLanguage::GetListParam(const QString& name, int id) const
     return {};
 }
 
-void NLanguage::AssignList(QComboBox* box, const QString& name, int id) const
-{
-    box->clear();
-    int selected = -1;
-    for (const NListParam& entry : m_lists) {
-        if (entry.name != name)
-            continue;
-        box->addItem(entry.text, entry.id);
-        if (entry.id == id)
-            selected = box->count() - 1;
-    }
-    // A box selects its first item by itself; an identifier that no entry has
-    // must leave nothing selected instead.
-    box->setCurrentIndex(selected);
-}

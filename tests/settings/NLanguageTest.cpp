@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 
@@ -82,28 +81,6 @@ TEST_F(NLanguageTest, looksUpListEntriesByNameAndIdentifier)
     EXPECT_EQ(language.GetListParam("Color", 0), "");
 }
 
-TEST_F(NLanguageTest, assignListFillsTextsAndIdentifiersAndSelects)
-{
-    writeLanguage(NLanguage::English, kEnglish);
-    NLanguage language(NLanguage::English);
-    QComboBox box;
-    box.addItem("stale");
-
-    language.AssignList(&box, "color", 2);
-    ASSERT_EQ(box.count(), 3);
-    EXPECT_EQ(box.itemText(0), "Red");
-    EXPECT_EQ(box.itemData(1).toInt(), 1);
-    EXPECT_EQ(box.currentIndex(), 2);
-    EXPECT_EQ(box.currentData().toInt(), 2);
-
-    language.AssignList(&box, "color", 42);
-    EXPECT_EQ(box.count(), 3);
-    EXPECT_EQ(box.currentIndex(), -1);
-
-    language.AssignList(&box, "NoSuchList", 0);
-    EXPECT_EQ(box.count(), 0);
-}
-
 TEST_F(NLanguageTest, switchingLanguageReplacesAllTexts)
 {
     writeLanguage(NLanguage::English, kEnglish);
@@ -145,9 +122,8 @@ TEST_F(NLanguageTest, missingFileAtStartGivesEmptyTablesAndSaysSo)
     EXPECT_EQ(language.Language(), -1);
     EXPECT_FALSE(language.LastError().isEmpty());
     EXPECT_EQ(language.GetParam("PleaseSelectAFile"), "");
-    QComboBox box;
-    language.AssignList(&box, "color", 0);
-    EXPECT_EQ(box.count(), 0);
+    EXPECT_TRUE(language.Items().isEmpty());
+    EXPECT_TRUE(language.Lists().isEmpty());
 }
 
 TEST(NLanguageFiles, nineFilesInTypeOrder)

@@ -3,6 +3,7 @@
 #include "AppFolder.h"
 #include "CaptionRoom.h"
 #include "HandleCommMessage.h"
+#include "LanguageList.h"
 #include "NCARDTYPE.h"
 #include "NCommBox.h"
 #include "NLanguage.h"
@@ -489,14 +490,14 @@ void TScreenSettingForm::ReplaceLanguage()
             group->setTitle(text);
     }
     const NLanguage& language = m_context.language;
-    language.AssignList(sColor, QStringLiteral("color"), 0);
-    language.AssignList(sDataPola, QStringLiteral("polarity"), 0);
-    language.AssignList(sOE, QStringLiteral("polarity"), 0);
-    language.AssignList(sDataMirror, QStringLiteral("mirror"), 0);
-    language.AssignList(sScan, QStringLiteral("ScanMode"), 0);
-    language.AssignList(sFrequency, QStringLiteral("frequency"), 0);
-    language.AssignList(sClkDelay, QStringLiteral("listCtlDelay"), 0);
-    language.AssignList(sStrDelay, QStringLiteral("listCtlDelay"), 0);
+    AssignList(language, sColor, QStringLiteral("color"), 0);
+    AssignList(language, sDataPola, QStringLiteral("polarity"), 0);
+    AssignList(language, sOE, QStringLiteral("polarity"), 0);
+    AssignList(language, sDataMirror, QStringLiteral("mirror"), 0);
+    AssignList(language, sScan, QStringLiteral("ScanMode"), 0);
+    AssignList(language, sFrequency, QStringLiteral("frequency"), 0);
+    AssignList(language, sClkDelay, QStringLiteral("listCtlDelay"), 0);
+    AssignList(language, sStrDelay, QStringLiteral("listCtlDelay"), 0);
     CaptionRoom::RefreshPages(this);
 }
 

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-class QComboBox;
 class QDomNode;
 
 // The user-interface texts of one language: `Item` entries (key -> text) and
@@ -50,10 +49,6 @@ public:
     // Text of the first entry of list `name` with identifier `id`; empty when
     // there is none.
     QString GetListParam(const QString& name, int id) const;
-    // Fills `box` with the entries of list `name`: the text as the item's
-    // caption, the identifier as its item data. Selects the entry whose
-    // identifier is `id`; with no such entry the selection is left to the box.
-    void AssignList(QComboBox* box, const QString& name, int id) const;
 
     // The language whose file was last loaded; -1 before the first success.
     int Language() const { return m_language; }

@@ -1,6 +1,7 @@
 #include "TDigitalEditorForm.h"
 
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "NLanguage.h"
 #include "TOperateDigital.h"
 
@@ -72,7 +73,7 @@ TDigitalEditorForm::TDigitalEditorForm(QWidget* owner, TOperateDigital& digital,
     layout->addLayout(fields);
     layout->addLayout(buttons);
 
-    language.AssignList(CountMode, QStringLiteral("SetDigitalMode"), 0);
+    AssignList(language, CountMode, QStringLiteral("SetDigitalMode"), 0);
     CountMode->setCurrentIndex(0);
     CaptionRoom::FitLists(this);
 

@@ -1,6 +1,7 @@
 #include "TTimeSettingForm.h"
 
 #include "CaptionRoom.h"
+#include "LanguageList.h"
 #include "NCommBox.h"
 #include "NCommFrame.h"
 #include "NLanguage.h"
@@ -87,9 +88,9 @@ TTimeSettingForm::TTimeSettingForm(QWidget* owner, DeviceDialogContext context)
     dateColor->addItem(Text("Red"), 255);
     dateColor->addItem(Text("Green"), 0x8000);
     dateColor->addItem(Text("Yellow"), 39423);
-    m_context.language.AssignList(EffectMode, QStringLiteral("DisplayEffects2"), -1);
-    m_context.language.AssignList(LeaveMode, QStringLiteral("ClearEffects2"), -1);
-    m_context.language.AssignList(borderEffects, QStringLiteral("BorderEffects2"), -1);
+    AssignList(m_context.language, EffectMode, QStringLiteral("DisplayEffects2"), -1);
+    AssignList(m_context.language, LeaveMode, QStringLiteral("ClearEffects2"), -1);
+    AssignList(m_context.language, borderEffects, QStringLiteral("BorderEffects2"), -1);
     feedback->clear();
     InstallSinks();
     const QDateTime now = m_context.now();
