@@ -113,11 +113,14 @@ TEST_F(BorderDataTest, aBorderWiderThanTheScreenAllowsFallsBackToPatternZero)
         int purity, motley;
         bool customKept;
         int newWidth;
+        int newLength; // 77: left as it was
     } cases[] = {
-        {1, 4, 4, false, 1, 2, true, 4},
-        {1, 4, 3, true, 1, 0, true, 1},
-        {0, 4, 1, true, 0, 0, false, 1},
-        {2, 3, 2, true, 1, 0, false, 0},
+        {1, 4, 4, false, 1, 2, true, 4, 77},
+        {1, 4, 3, true, 1, 0, true, 1, 8},
+        {0, 4, 1, true, 0, 0, false, 1, 8},
+        {0, 4, 2, true, 1, 0, false, 2, 12},
+        {2, 3, 2, true, 1, 0, false, 0, 0},
+        {2, 4, 3, true, 1, 0, true, 3, 8},
     };
     for (const auto& c : cases) {
         program->magic_mode = c.mode;
@@ -125,11 +128,13 @@ TEST_F(BorderDataTest, aBorderWiderThanTheScreenAllowsFallsBackToPatternZero)
         program->magic_motley_id = 2;
         program->customBorder = "BM";
         program->BorderWidth = quint8(c.borderWidth);
+        program->magic_length = 77;
         EXPECT_EQ(BorderData::FitToWidth(*program, source, c.maxWidth), c.changed);
         EXPECT_EQ(program->magic_purity_id, c.purity);
         EXPECT_EQ(program->magic_motley_id, c.motley);
         EXPECT_EQ(!program->customBorder.isEmpty(), c.customKept);
         EXPECT_EQ(program->BorderWidth, c.newWidth);
+        EXPECT_EQ(program->magic_length, c.newLength) << "mode " << int(c.mode) << ", at most " << c.maxWidth;
     }
     program->BorderMode = 1;
     program->BorderWidth = 9;
