@@ -12,8 +12,8 @@
 
 #include <QFileDialog>
 
-// The parameter panels this program has; NControl shows a stand-in for the
-// others.
+// A panel for every kind NControl asks for, so the main window never shows
+// its stand-in; NControl owns each from then on.
 std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kind)
 {
     // The panels that insert or add files ask through the main window's open dialog.
