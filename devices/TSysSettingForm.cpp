@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "AnsiCodec.h"
 #include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "NSetting.h"
@@ -107,12 +108,17 @@ TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLang
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->hide();
 
+    codePageNote = new WrapLabel(this);
+    codePageNote->setObjectName(QStringLiteral("codePageNote"));
+    codePageNote->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(textGroup);
     layout->addWidget(picGroup);
     layout->addWidget(previewGroup);
     layout->addWidget(orderGroup);
     layout->addWidget(passwordGroup);
+    layout->addWidget(codePageNote);
 
     connect(pwSetting, &QPushButton::clicked, this, &TSysSettingForm::pwSettingClick);
     connect(Button1, &QPushButton::clicked, this, &TSysSettingForm::Button1Click);
@@ -131,6 +137,7 @@ void TSysSettingForm::FormShow()
 {
     ReplaceLanguage();
     LoadSettings();
+    ShowCodePageNote();
 }
 
 void TSysSettingForm::ReplaceLanguage()
@@ -201,6 +208,15 @@ void TSysSettingForm::ShowPasswordState(bool on)
     pwSetting->setText(m_language.GetParam(on ? QStringLiteral("Deny") : QStringLiteral("Allow")));
     pwSetting->setIcon(QIcon(on ? QStringLiteral(":/icons/lock-closed.png") : QStringLiteral(":/icons/lock-open.png")));
     pwSetting->setProperty("Tag", on ? 1 : 0);
+}
+
+void TSysSettingForm::ShowCodePageNote()
+{
+    const int now = AnsiCodec::system().codePage();
+    const int next =
+        AnsiCodec::codePageForInterface(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings.language)));
+    codePageNote->setText(m_language.GetParam(QStringLiteral("CodePageAtNextStart")).arg(now).arg(next));
+    codePageNote->setVisible(now != next);
 }
 
 void TSysSettingForm::pwSettingClick()

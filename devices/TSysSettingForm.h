@@ -14,7 +14,9 @@ class QSlider;
 // The application-wide options: scan thresholds and filter colours for text
 // and pictures, which page a region shows first, the text order and the
 // password lock. Created once at start-up; every showing loads the values
-// from NSetting and every closing writes them back (there is no cancel).
+// from NSetting and every closing writes them back (there is no cancel). It
+// also tells the user when the language chosen since start-up brings another
+// code page, which only the next start takes up.
 class TSysSettingForm : public QDialog
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     void LoadSettings();
     void SaveSettings();
     void ShowPasswordState(bool on);
+    // Shown while the chosen language's code page differs from this run's.
+    void ShowCodePageNote();
 
     QGroupBox* textGroup = nullptr;
     QGroupBox* picGroup = nullptr;
@@ -46,6 +50,7 @@ public:
     QLabel* Label6 = nullptr;
     QPushButton* pwSetting = nullptr;
     QPushButton* Button1 = nullptr;
+    QLabel* codePageNote = nullptr;
 
 public slots:
     void FormShow();

@@ -41,7 +41,7 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in, const
     return out;
 }
 
-std::atomic<int> interfaceCodePage{0};
+std::atomic<int> startUpInterfaceCodePage{0};
 
 } // namespace
 
@@ -49,18 +49,20 @@ AnsiCodec::AnsiCodec(int codePage) : m_codePage(codePage) {}
 
 AnsiCodec AnsiCodec::system()
 {
-    static const int fromEnvironment = [] {
-        bool ok = false;
-        const int value = qEnvironmentVariableIntValue("VELMORA_CODEPAGE", &ok);
-        return ok && value > 0 ? value : 0;
-    }();
-    static const QLocale locale = QLocale::system();
-    return AnsiCodec(chooseCodePage(fromEnvironment, locale, interfaceCodePage.load()));
+    static const int chosen = codePageForInterface(startUpInterfaceCodePage.load());
+    return AnsiCodec(chosen);
+}
+
+int AnsiCodec::codePageForInterface(int interfaceCodePage)
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("VELMORA_CODEPAGE", &ok);
+    return chooseCodePage(ok && fromEnvironment > 0 ? fromEnvironment : 0, QLocale::system(), interfaceCodePage);
 }
 
 void AnsiCodec::setInterfaceCodePage(int codePage)
 {
-    interfaceCodePage.store(codePage);
+    startUpInterfaceCodePage.store(codePage);
 }
 
 int AnsiCodec::chooseCodePage(int fromEnvironment, const QLocale& locale, int interfaceCodePage)

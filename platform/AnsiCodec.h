@@ -13,12 +13,20 @@ class AnsiCodec
 public:
     explicit AnsiCodec(int codePage);
 
-    // The codec of this machine, by chooseCodePage from $VELMORA_CODEPAGE,
-    // the system locale and the interface language's code page.
+    // The codec of this run, by chooseCodePage from $VELMORA_CODEPAGE, the
+    // system locale and the interface language's code page, chosen at its
+    // first use and kept to the end of the run: a project never holds text
+    // in two code pages, and a controller's bytes do not depend on the
+    // language the user reads at the moment.
     static AnsiCodec system();
-    // The code page of the interface language, for a system locale that
-    // names no language. Safe from any thread.
+    // The code page of the interface language at start-up, for a system
+    // locale that names no language. Counts only before the first use of
+    // system(); a later language takes effect at the next start. Safe from
+    // any thread.
     static void setInterfaceCodePage(int codePage);
+    // The code page a start with `interfaceCodePage` as the interface
+    // language's would choose on this machine.
+    static int codePageForInterface(int interfaceCodePage);
     // $VELMORA_CODEPAGE (`fromEnvironment`, 0 when unset) wins; else the code
     // page Windows uses for `locale`, when it names a language; a locale
     // without one (C or POSIX, as on many servers and containers) takes the

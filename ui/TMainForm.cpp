@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "AnsiCodec.h"
 #include "AppFolder.h"
 #include "IniFile.h"
 #include "MarkerFile.h"
@@ -93,6 +94,10 @@ TMainForm::~TMainForm()
 void TMainForm::CreateShared()
 {
     m_settings = std::make_unique<NSetting>();
+    // On a system whose locale names no language, text is stored in the code
+    // page of the language the user reads at start-up, before anything
+    // encodes or decodes text.
+    AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     m_language = std::make_unique<NLanguage>(m_settings->language);
 
     FontSubstitutes::install();

@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "AnsiCodec.h"
 #include "NControl.h"
 #include "NLanguage.h"
 #include "NSetting.h"
@@ -358,9 +357,6 @@ QPixmap TMainForm::StatusImage(int index)
 
 void TMainForm::ReplaceLanguage()
 {
-    // On a system whose locale names no language, text is stored in the
-    // code page of the language the user reads.
-    AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     auto set = [this](QAction* a, const char* key) { a->setText(Text(QLatin1String(key))); };
     fMenu->setTitle(Text(QStringLiteral("mFile")));
     sMenu->setTitle(Text(QStringLiteral("mSetting")));

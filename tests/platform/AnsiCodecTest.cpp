@@ -77,3 +77,14 @@ TEST(AnsiCodec, prefixNeverCutsADoubleByteCharacter)
     EXPECT_EQ(gbk.prefixLength(text, 100), 5);
     EXPECT_EQ(AnsiCodec(1252).prefixLength(text, 2), 2);
 }
+
+// Whatever the locale: once text has been encoded, a later interface
+// language must not move this run to another code page.
+TEST(AnsiCodec, theCodePageOfARunStaysAsFirstUsed)
+{
+    const int first = AnsiCodec::system().codePage();
+    for (int interfaceCodePage : {936, 1251, 932, 1252}) {
+        AnsiCodec::setInterfaceCodePage(interfaceCodePage);
+        EXPECT_EQ(AnsiCodec::system().codePage(), first) << interfaceCodePage;
+    }
+}

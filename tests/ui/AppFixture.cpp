@@ -46,7 +46,8 @@ void writeLanguageFiles(const QString& appFolder)
                             {"Black", "Black"}, {"White", "White"}, {"mSystemSetting", "System settings"},
                             {"TextProcessing", "Text"}, {"PleaseSelectAFile", "Please select a screen"},
                             {"FirstPage", "First page"}, {"LastPage", "Last page"}, {"AddRegion", "Add region"},
-                            {"About", "About Velmora"}, {"Error", "Error"}, {"InitializeSuccess", "Ready"}}));
+                            {"About", "About Velmora"}, {"Error", "Error"}, {"InitializeSuccess", "Ready"},
+                            {"CodePageAtNextStart", "Code page %1 now, %2 from the next start"}}));
     writeFile(appFolder + "/language/SimplifiedChinese.dll",
               languageFile({{"mFile", "文件"}, {"mSetting", "设置"}, {"mNew", "新建"}, {"program", "节目"},
                             {"text", "字幕"}, {"screen", "屏幕"}, {"delete", "删除"}, {"Black", "黑色"},

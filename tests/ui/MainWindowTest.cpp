@@ -350,7 +350,10 @@ TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
     EXPECT_EQ(refreshed, 1);
 }
 
-TEST_F(MainWindow, underALocaleWithoutALanguageTextTakesTheInterfaceLanguagesCodePage)
+// Under a locale that names no language, the interface language at start-up
+// chooses the code page; a language chosen later waits for the next start, so
+// text already typed keeps its bytes.
+TEST_F(MainWindow, underALocaleWithoutALanguageTheStartUpLanguageKeepsItsCodePageForTheRun)
 {
     if (QLocale::system().language() != QLocale::C || qEnvironmentVariableIsSet("VELMORA_CODEPAGE"))
         GTEST_SKIP() << "the locale or the environment chooses the code page here";
@@ -358,9 +361,24 @@ TEST_F(MainWindow, underALocaleWithoutALanguageTextTakesTheInterfaceLanguagesCod
     TMainForm* m = w->window.get();
     EXPECT_EQ(AnsiCodec::system().codePage(), 1252) << "English";
     m->lMenu->popup(QPoint(10, 10));
-    clickMenuItem(m->lMenu, m->languageItems[0]);
+    clickMenuItem(m->lMenu, m->languageItems[NLanguage::SimplifiedChinese]);
     ASSERT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+    EXPECT_EQ(AnsiCodec::system().codePage(), 1252) << "until the next start";
+    EXPECT_EQ(AnsiCodec::system().encode(QString::fromUtf8("é")), QByteArray("\xE9"));
+}
+
+TEST_F(MainWindow, underALocaleWithoutALanguageAChineseStartStoresChineseTextAfterASwitchToo)
+{
+    if (QLocale::system().language() != QLocale::C || qEnvironmentVariableIsSet("VELMORA_CODEPAGE"))
+        GTEST_SKIP() << "the locale or the environment chooses the code page here";
+    writeConfig(home.path(), NLanguage::SimplifiedChinese);
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
     EXPECT_EQ(AnsiCodec::system().codePage(), 936);
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[NLanguage::English]);
+    ASSERT_EQ(m->Settings().language, NLanguage::English);
+    EXPECT_EQ(AnsiCodec::system().codePage(), 936) << "until the next start";
     EXPECT_EQ(AnsiCodec::system().encode(QString::fromUtf8("屏")), QByteArray("\xC6\xC1"));
 }
 

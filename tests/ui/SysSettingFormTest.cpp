@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
+#include "AnsiCodec.h"
 #include "AppFixture.h"
 #include "NLanguage.h"
 #include "NSetting.h"
@@ -150,4 +152,38 @@ TEST_F(SysSettingForm, captionsFollowALanguageSwitchBetweenShowings)
     EXPECT_EQ(form.tsFilter->itemText(0), QString::fromUtf8("黑色"));
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("系统设置"));
     form.close();
+}
+
+// The code page of a run is fixed at its start; a language chosen since then
+// that brings another one is taken up only at the next start, and the form
+// says so while the two differ.
+TEST_F(SysSettingForm, saysWhenTheChosenLanguagesCodePageWaitsForTheNextStart)
+{
+    if (QLocale::system().language() != QLocale::C || qEnvironmentVariableIsSet("VELMORA_CODEPAGE"))
+        GTEST_SKIP() << "the locale or the environment chooses the code page here";
+    AnsiCodec::setInterfaceCodePage(1252);
+    ASSERT_EQ(AnsiCodec::system().codePage(), 1252);
+    const struct
+    {
+        NLanguage::NLangType language;
+        bool noted;
+    } cases[] = {
+        {NLanguage::English, false},
+        {NLanguage::SimplifiedChinese, true},
+        {NLanguage::Spanish, false},
+        {NLanguage::Russian, true},
+    };
+    TSysSettingForm form(nullptr, settings, language);
+    for (const auto& c : cases) {
+        settings.language = c.language;
+        form.show();
+        EXPECT_EQ(form.codePageNote->isVisible(), c.noted) << int(c.language);
+        if (c.noted) {
+            EXPECT_EQ(form.codePageNote->text(),
+                      QStringLiteral("Code page 1252 now, %1 from the next start")
+                          .arg(AnsiCodec::codePageForLocale(NLanguage::LocaleName(c.language))));
+        }
+        form.close();
+    }
+    EXPECT_EQ(AnsiCodec::system().codePage(), 1252);
 }
