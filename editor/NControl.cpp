@@ -295,6 +295,9 @@ void NControl::SelectFile(int i)
         window->ClearMoveAndPageEvents();
         window->BringToFront();
     }
+    // No region is shown, so no page either: the label must not go on
+    // counting the pages of a region left behind.
+    TG_NWindow::PostPageLabel(file->Window(), 0, -1);
 }
 
 void NControl::SelectProgram(int i, int p)

@@ -118,6 +118,9 @@ void NProgram::Select()
     if (TG_NWindow* window = m_owner.Window())
         window->SetProgramPanel(m_areaPanel);
     BindWindowEvents();
+    // No region is current, so the label must not go on counting the pages
+    // of one selected before; regions shown after this post their own.
+    TG_NWindow::PostPageLabel(m_owner.Window(), 0, -1);
 }
 
 void NProgram::BindWindowEvents()

@@ -361,8 +361,10 @@ void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
     m_pageCount = pageCount;
     m_pageIndex = pageIndex;
     const QString page = m_text ? m_text(QStringLiteral("Page")) : QString();
+    // A region without pages reads 0/0 whichever page its control stands
+    // on; with the first page chosen to show first it stands on page 0.
     m_pagePanel->setText(QStringLiteral("<P align=\"center\">%1/%2%3</P>")
-                             .arg(pageIndex + 1)
+                             .arg(pageCount > 0 ? pageIndex + 1 : 0)
                              .arg(pageCount)
                              .arg(page.toHtmlEscaped()));
 }

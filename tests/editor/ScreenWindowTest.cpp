@@ -132,7 +132,9 @@ TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
         int count, index;
         const char* text;
     };
-    for (const Case& c : {Case{5, 0, "1/5[Page]"}, Case{0, -1, "0/0[Page]"}, Case{12, 11, "12/12[Page]"}}) {
+    // A region without pages stands on page 0 when the first page shows first.
+    for (const Case& c : {Case{5, 0, "1/5[Page]"}, Case{0, -1, "0/0[Page]"}, Case{12, 11, "12/12[Page]"},
+                          Case{0, 0, "0/0[Page]"}}) {
         TG_NWindow::PostPageLabel(window.get(), c.count, c.index);
         EXPECT_NE(window->PageLabelText(), QStringLiteral("<P align=\"center\">%1</P>").arg(c.text));
         QCoreApplication::processEvents();

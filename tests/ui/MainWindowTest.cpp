@@ -27,6 +27,7 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "TMainForm.h"
+#include "TG_NWindow.h"
 #include "TNPasswordForm.h"
 #include "TDigitalEditorForm.h"
 #include "TOperateDigital.h"
@@ -211,6 +212,51 @@ TEST_F(MainWindow, toolBarAndTreePopUpsAddProgramsAndRegions)
     QTest::mouseClick(m->treeView->viewport(), Qt::RightButton, {}, QPoint(5, m->treeView->viewport()->height() - 5));
     QTest::qWait(20);
     EXPECT_FALSE(m->fileMenu->isVisible() || m->progMenu->isVisible() || m->regionMenu->isVisible());
+}
+
+// The screen window's page label counts the pages of the region shown: 0/0
+// for a region without pages, and for a program or screen that shows none,
+// never the count of a region selected before.
+TEST_F(MainWindow, thePageLabelFollowsEveryChangeOfSelection)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    m->Control()->GetFile(0)->Document().type = 1; // a model with room for five regions
+    auto* window = qobject_cast<TG_NWindow*>(m->mdiArea->subWindowList().value(0));
+    ASSERT_NE(window, nullptr);
+    // The label is posted; the count and page before the page word.
+    const auto shows = [window](const QString& count) {
+        const QString prefix = QStringLiteral("<P align=\"center\">") + count;
+        return waitFor([&] { return window->PageLabelText().startsWith(prefix); });
+    };
+
+    clickTool(m->addBar, m->addProg);
+    clickTool(m->addBar, m->addText);
+    QTreeWidgetItem* first = screen->child(0);
+    ASSERT_EQ(first->childCount(), 1);
+    EXPECT_TRUE(shows("1/1")) << window->PageLabelText().toStdString();
+
+    rightClick(m->treeView, first);
+    ASSERT_TRUE(waitFor([&] { return m->progMenu->isVisible(); }));
+    QTest::mouseMove(m->progMenu, m->progMenu->actionGeometry(m->ppAddRegion->menuAction()).center());
+    clickMenuItem(m->ppAddRegion, m->ppAddHypertext);
+    ASSERT_EQ(first->childCount(), 2);
+    EXPECT_TRUE(shows("0/0")) << "a hypertext region without items has no pages: "
+                              << window->PageLabelText().toStdString();
+
+    selectNode(m->treeView, first->child(0));
+    EXPECT_TRUE(shows("1/1")) << window->PageLabelText().toStdString();
+    clickTool(m->addBar, m->addProg);
+    QTreeWidgetItem* second = screen->child(1);
+    selectNode(m->treeView, second);
+    ASSERT_EQ(m->treeView->currentItem(), second);
+    EXPECT_TRUE(shows("0/0")) << "a program without regions: " << window->PageLabelText().toStdString();
+
+    selectNode(m->treeView, first->child(0));
+    EXPECT_TRUE(shows("1/1")) << window->PageLabelText().toStdString();
+    selectNode(m->treeView, screen);
+    EXPECT_TRUE(shows("0/0")) << "the screen: " << window->PageLabelText().toStdString();
 }
 
 TEST_F(MainWindow, renameKeepsOrRestoresTheLabelAtEveryLevel)
