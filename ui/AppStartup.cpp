@@ -5,17 +5,31 @@
 
 #include <exception>
 
+#include "LateThreads.h"
 #include "MessageService.h"
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "SingleInstance.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
+#include "TNPreviewForm.h"
 #include "VelmoraApplication.h"
+
+namespace {
+
+// Preview threads left to end on their own get one last, bounded wait
+// however the run ends, so that none of them runs after main has returned.
+struct LateThreadsWait
+{
+    ~LateThreadsWait() { LateThreads::Program().WaitFor(TNPreviewForm::StopLimit); }
+};
+
+} // namespace
 
 int AppStartup::Run(const QStringList& arguments, const QString& lockFolder)
 {
     SingleInstance instance(lockFolder);
+    LateThreadsWait lateThreads;
     switch (instance.acquire()) {
     case SingleInstance::Outcome::Acquired:
         break;

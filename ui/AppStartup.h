@@ -6,7 +6,8 @@ class SingleInstance;
 
 // The program's start: refuses a second copy, creates the permanent forms in
 // their fixed order and runs the event loop until the main window closes.
-// An exception that escapes is shown. Returns 0 in every case.
+// An exception that escapes is shown. Before it returns, preview threads
+// still ending get a bounded wait. Returns 0 in every case.
 class AppStartup
 {
 public:

@@ -1,6 +1,7 @@
 #include "TNPreviewForm.h"
 
 #include "DispBuffer.h"
+#include "LateThreads.h"
 #include "NDispThread.h"
 #include "NLanguage.h"
 #include "PreviewLog.h"
@@ -10,7 +11,6 @@
 #include <QShowEvent>
 
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -38,20 +38,22 @@ private:
 
 constexpr int Margin = 5;
 
-std::atomic<int> stillEnding{0};
-
 // A preview whose threads did not end in time. Freeing it joins them, so it
 // is freed on a thread of its own, never on the interface thread; it owns
 // the screen planes its threads still draw on until then.
 void LetEnd(std::unique_ptr<DispBuffer> buffer, std::unique_ptr<NDispThread> display)
 {
-    ++stillEnding;
-    std::thread([buffer = std::move(buffer), display = std::move(display)]() mutable {
-        display.reset();
-        buffer.reset();
+    struct LatePreview
+    {
+        std::unique_ptr<DispBuffer> buffer;
+        std::unique_ptr<NDispThread> display;
+    };
+    auto late = std::make_shared<LatePreview>(LatePreview{std::move(buffer), std::move(display)});
+    LateThreads::Program().HandOver([late] {
+        late->display.reset();
+        late->buffer.reset();
         qCInfo(lcPreview) << "a late preview thread has ended";
-        --stillEnding;
-    }).detach();
+    });
 }
 
 } // namespace
@@ -66,7 +68,7 @@ struct TNPreviewForm::FrameSink
 
 int TNPreviewForm::StillEnding()
 {
-    return stillEnding;
+    return LateThreads::Program().StillEnding();
 }
 
 TNPreviewForm::TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewClock clock)

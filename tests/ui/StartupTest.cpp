@@ -7,11 +7,15 @@
 
 #include "AppFixture.h"
 #include "AppStartup.h"
+#include "LateThreads.h"
+#include "LogCapture.h"
 #include "SingleInstance.h"
 #include "TMainForm.h"
 #include "VelmoraApplication.h"
 
+#include <atomic>
 #include <cerrno>
+#include <future>
 #include <stdexcept>
 
 TEST(Startup, secondInstanceIsRefusedWithTheFixedTextAndCreatesNoWindow)
@@ -26,6 +30,55 @@ TEST(Startup, secondInstanceIsRefusedWithTheFixedTextAndCreatesNoWindow)
     EXPECT_EQ(messages.boxes[0].text, "An Application(QZ2010 or QZ2012) is running, please Close It.");
     EXPECT_EQ(MainForm, nullptr);
     EXPECT_EQ(first.acquire(), SingleInstance::Outcome::Acquired) << "the first instance keeps its lock";
+}
+
+// However a run ends, preview threads left to end on their own are waited
+// for, within the preview's stop limit, before it returns: one that ends in
+// that time is gone, one that does not is named in the log.
+TEST(Startup, theEndOfARunWaitsForLatePreviewThreads)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.path());
+    ASSERT_EQ(first.acquire(), SingleInstance::Outcome::Acquired);
+    LogCapture log("velmora.preview");
+    LateThreads& late = LateThreads::Program();
+
+    // Ends while the run shows its refusal.
+    std::atomic<bool> ended{false};
+    std::promise<void> release;
+    late.HandOver([released = release.get_future().share(), &ended] {
+        released.wait_for(30s);
+        ended = true;
+    });
+    {
+        struct ReleaseOnShow : RecordingMessages
+        {
+            std::promise<void>* release;
+            void show(QWidget* parent, const QString& caption, const QString& text, Kind kind) override
+            {
+                RecordingMessages::show(parent, caption, text, kind);
+                release->set_value();
+            }
+        } releasing;
+        releasing.release = &release;
+        EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
+        ASSERT_EQ(releasing.boxes.size(), 1);
+    }
+    EXPECT_TRUE(ended) << "the run returned before the late thread ended";
+    EXPECT_EQ(log.Count(QStringLiteral("did not end")), 0);
+
+    // Never ends within the run.
+    std::promise<void> never;
+    late.HandOver([released = never.get_future().share()] { released.wait_for(30s); });
+    {
+        RecordingMessages messages;
+        EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
+    }
+    EXPECT_EQ(log.Count(QStringLiteral("1 late preview thread(s) did not end within 3000 ms")), 1)
+        << log.Messages().join('\n').toStdString();
+    never.set_value();
+    EXPECT_EQ(late.WaitFor(30000ms), 0);
 }
 
 TEST(Startup, startingAgainAfterTheFirstInstanceEndedSucceeds)
