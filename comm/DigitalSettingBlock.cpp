@@ -2,6 +2,8 @@
 
 #include "BigEndian.h"
 
+#include <algorithm>
+
 const QString DigitalSettingBlock::Plain = QStringLiteral("普通数码管");
 const QString DigitalSettingBlock::Date = QStringLiteral("日期 - 年月日");
 const QString DigitalSettingBlock::Weekday = QStringLiteral("日期 - 星期");
@@ -68,6 +70,11 @@ DigitalSettingBlock::Block DigitalSettingBlock::Build(const Block& previous, int
     }
     BigEndian::putU16(block.data() + 1, std::uint16_t(position - 1));
     return block;
+}
+
+int DigitalSettingBlock::GroupDigitsInRange(int bits)
+{
+    return std::clamp(bits, 0, MaxGroupDigits);
 }
 
 int DigitalSettingBlock::TotalDigits(const Block& block)

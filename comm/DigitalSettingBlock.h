@@ -36,6 +36,12 @@ public:
 
     // Digit patterns exist for positions 1 to this.
     static constexpr int MaxPatternPosition = 199;
+    // The largest digit count of one group that the group editor takes.
+    static constexpr int MaxGroupDigits = 99;
+
+    // A group's digit count as the dialogs show it: a project written
+    // elsewhere may store any number, the editor holds two decimal digits.
+    static int GroupDigitsInRange(int bits);
 
     // Writes the settings and the groups over `previous`; bytes the layout
     // does not name keep their value.

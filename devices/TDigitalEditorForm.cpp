@@ -55,7 +55,7 @@ TDigitalEditorForm::TDigitalEditorForm(QWidget* owner, TOperateDigital& digital,
     GroupName = named(new QLineEdit(this), QStringLiteral("GroupName"));
     CountMode = named(new QComboBox(this), QStringLiteral("CountMode"));
     DigitalBits = named(new QLineEdit(this), QStringLiteral("DigitalBits"));
-    DigitalBits->setMaxLength(2);
+    DigitalBits->setMaxLength(QString::number(DigitalSettingBlock::MaxGroupDigits).size());
     DigitalBits->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DigitalBits));
     DigitalValues = named(new QLineEdit(this), QStringLiteral("DigitalValues"));
@@ -90,7 +90,7 @@ void TDigitalEditorForm::Edit(const DigitalGroup& group)
     const int entry = CountMode->findText(group.type);
     if (entry >= 0)
         CountMode->setCurrentIndex(entry);
-    DigitalBits->setText(QString::number(group.bits));
+    DigitalBits->setText(QString::number(DigitalSettingBlock::GroupDigitsInRange(group.bits)));
     DigitalValues->setText(group.value);
     CountModeChange();
     open();

@@ -21,6 +21,8 @@
 namespace {
 
 enum Column { LabelColumn, NameColumn, TypeColumn, BitsColumn, ValueColumn, ColumnCount };
+// The digit count cell's own record of the group's count.
+constexpr int StoredBitsRole = Qt::UserRole;
 
 template<typename W>
 W* named(W* widget, const QString& name)
@@ -166,14 +168,19 @@ void TOperateDigital::SetGroupCount(int count)
     DigitalGroups->setRowCount(count);
 }
 
+// A digit count out of range shows as the group editor would take it, but
+// the group keeps the stored count, and the project with it, until the user
+// changes the group.
 void TOperateDigital::SetRow(int row, const DigitalGroup& group)
 {
-    const QStringList cells{GroupLabel(row + 1), group.name, group.type, QString::number(group.bits), group.value};
+    const QStringList cells{GroupLabel(row + 1), group.name, group.type,
+                            QString::number(DigitalSettingBlock::GroupDigitsInRange(group.bits)), group.value};
     for (int column = 0; column < ColumnCount; ++column) {
         auto* item = new QTableWidgetItem(cells[column]);
         item->setBackground(rowColour(row + 1));
         DigitalGroups->setItem(row, column, item);
     }
+    DigitalGroups->item(row, BitsColumn)->setData(StoredBitsRole, group.bits);
 }
 
 DigitalGroup TOperateDigital::GroupAt(int row) const
@@ -182,7 +189,9 @@ DigitalGroup TOperateDigital::GroupAt(int row) const
         const QTableWidgetItem* item = DigitalGroups->item(row, column);
         return item ? item->text() : QString();
     };
-    return DigitalGroup{cell(NameColumn), cell(TypeColumn), cell(BitsColumn).toInt(), cell(ValueColumn)};
+    const QTableWidgetItem* bits = DigitalGroups->item(row, BitsColumn);
+    return DigitalGroup{cell(NameColumn), cell(TypeColumn), bits ? bits->data(StoredBitsRole).toInt() : 0,
+                        cell(ValueColumn)};
 }
 
 QList<DigitalGroup> TOperateDigital::Groups() const

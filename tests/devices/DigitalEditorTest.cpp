@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 TEST(DigitalPlainValue, normalisesToTheDigitCount)
 {
@@ -243,4 +245,62 @@ TEST_F(DigitalEditor, nameHasTheFocusAndANoDigitCountBecomesOneOnLeaving)
     EXPECT_EQ(editor->DigitalBits->text(), "12") << "two characters at most";
     retype(editor->DigitalBits, QStringLiteral("x"));
     EXPECT_EQ(editor->DigitalBits->text(), "");
+}
+
+// A project written elsewhere may store digit counts the editor cannot hold.
+// The grid and the editor show them as the editor takes them, and the
+// project keeps them until the user changes the group.
+TEST_F(DigitalEditor, digitCountsOutOfRangeInAProjectFileShowInRangeAndStayUntilEdited)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("elsewhere.qzl"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray groups;
+        const struct
+        {
+            const char* name;
+            const char* bits;
+        } stored[] = {{"big", "150"}, {"minus", "-5"}, {"edge", "99"}, {"none", "0"}};
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            groups += " DigitalGroupNames" + n + "=\"" + stored[i].name + "\" DigitalGroupTypes" + n + "=\""
+                      + DigitalSettingBlock::Plain.toUtf8() + "\" DigitalGroupbits" + n + "=\"" + stored[i].bits
+                      + "\" DigitalGroupValues" + n + "=\"12\"";
+        }
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<qzfile><screen type=\"1\" width=\"64\" "
+                   "height=\"32\" DigitalGroupCount=\"4\""
+                   + groups + "/></qzfile>\n");
+    }
+    const FileResult loaded = screen.LoadFromFile(path);
+    ASSERT_TRUE(loaded) << loaded.message().toStdString();
+    ASSERT_EQ(screen.DigitalGroupbits[0], 150);
+    ASSERT_EQ(screen.DigitalGroupbits[1], -5);
+
+    form->show();
+    const struct
+    {
+        int row;
+        const char* shown;
+    } cases[] = {{0, "99"}, {1, "0"}, {2, "99"}, {3, "0"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(cell(*form, c.row, 3), c.shown) << "row " << c.row;
+        doubleClickRow(c.row);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->DigitalBits->text(), c.shown) << "row " << c.row;
+        QTest::keyClick(editor, Qt::Key_Escape);
+        ASSERT_FALSE(editor->isVisible());
+    }
+    form->close();
+    EXPECT_EQ(screen.DigitalGroupbits[0], 150) << "looking changes nothing";
+    EXPECT_EQ(screen.DigitalGroupbits[1], -5);
+
+    form->show();
+    doubleClickRow(0);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::mouseClick(editor->AdvGlowButton1, Qt::LeftButton);
+    EXPECT_EQ(screen.DigitalGroupbits[0], 99) << "the edited group takes the count it showed";
+    EXPECT_EQ(screen.DigitalGroupbits[1], -5) << "the others stay as stored";
+    EXPECT_EQ(cell(*form, 0, 3), "99");
 }
