@@ -1,5 +1,7 @@
 #include "CaptionCheck.h"
 
+#include "CaptionRoom.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,10 +53,6 @@ int IconRoom(const QIcon& icon, const QSize& iconSize)
     return icon.isNull() ? 0 : iconSize.width() + 4;
 }
 
-// A title bar draws the title in about the application's font beside the
-// window icon and the close, maximise and minimise buttons: at least 24 px
-// each with their gaps, on the thinnest common themes.
-constexpr int TitleBarButtons = 4 * 24;
 
 } // namespace
 
@@ -115,8 +113,9 @@ void CaptionCheck::CheckTitle(QWidget* window)
     if (title.isEmpty())
         return;
     ++m_checked;
-    const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtons;
-    Need(window, title, needed, window->width(), "wide for its title bar");
+    // What a title bar takes, as the forms reckon it: the title in the
+    // application's font beside the window icon and buttons.
+    Need(window, title, CaptionRoom::TitleWidth(title), window->width(), "wide for its title bar");
 }
 
 // Each column holds its heading and its values whole, and the grid shows
