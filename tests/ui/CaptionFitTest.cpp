@@ -25,6 +25,7 @@
 #include "TMainForm.h"
 #include "StartupForms.h"
 #include "TNCommSettingForm.h"
+#include "TNPasswordForm.h"
 #include "TNhfEditorForm.h"
 
 // Every form and panel in every language, with the language files and fonts
@@ -144,6 +145,10 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     for (QDialog* form : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         WalkShown(form);
     {
+        TNPasswordForm prompt(main, main->Settings(), main->Language());
+        WalkShown(&prompt);
+    }
+    {
         QByteArray content;
         NStreamEdit edit{content, 0, false};
         TNhfEditorForm editor(main, main->Language(), home.path(), edit);
@@ -164,7 +169,8 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     NCommSettingForm->EthSettingDialog(ethernet);
 
     for (const char* form : {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm",
-                             "TNTableForm", "TNhfEditorForm", "TOperateDigital", "TDigitalEditorForm"})
+                             "TNTableForm", "TNhfEditorForm", "TOperateDigital", "TDigitalEditorForm",
+                             "TNPasswordForm"})
         EXPECT_TRUE(check.Walked().contains(QLatin1String(form))) << form;
     EXPECT_TRUE(check.Problems().isEmpty())
         << NLanguage::FileName(language).toStdString() << ", " << check.Problems().size() << " of "
