@@ -1,5 +1,6 @@
 #include "DeviceDialog.h"
 
+#include "CaptionRoom.h"
 #include "HandleCommMessage.h"
 #include "NCARDTYPE.h"
 #include "NCommBox.h"
@@ -13,6 +14,7 @@
 DeviceDialog::DeviceDialog(QWidget* owner, DeviceDialogContext context)
     : QDialog(owner), m_context(std::move(context))
 {
+    CaptionRoom::TitleRoom(this);
     if (m_context.netHost)
         m_window = m_context.netHost->Register(this);
 }

@@ -1,6 +1,7 @@
 #include "NetToolDialog.h"
 
 #include "AddressSetPayload.h"
+#include "CaptionRoom.h"
 #include "DeviceScanRecord.h"
 #include "HandleCommMessage.h"
 #include "NLanguage.h"
@@ -14,6 +15,7 @@
 
 NetToolDialog::NetToolDialog(QWidget* owner, NetToolContext context) : QDialog(owner), m_context(std::move(context))
 {
+    CaptionRoom::TitleRoom(this);
     if (m_context.netHost)
         m_window = m_context.netHost->Register(this);
 }

@@ -50,6 +50,7 @@ TDigitalEditorForm::TDigitalEditorForm(QWidget* owner, TOperateDigital& digital,
                                        std::function<QDateTime()> now)
     : QDialog(owner), m_digital(digital), m_now(std::move(now))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TDigitalEditorForm"));
     setWindowTitle(QStringLiteral("DigitalEditorForm"));
     GroupName = named(new QLineEdit(this), QStringLiteral("GroupName"));

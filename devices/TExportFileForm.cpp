@@ -32,6 +32,7 @@ TExportFileForm::TExportFileForm(QWidget* owner, const QByteArray& image, const 
                                  FormNotices notices)
     : QDialog(owner), m_image(image), m_language(language), m_notices(std::move(notices))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TExportFileForm"));
     setWindowTitle(Text("ExportToUDisk"));
 

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "HandleCommMessage.h"
 #include "MiniHtmlDelegate.h"
 #include "NCommBox.h"
@@ -26,6 +27,7 @@ constexpr WinColor ProgramColour{0xFF0000}; // blue, the colour of a program not
 TFileSendForm::TFileSendForm(QWidget* owner, NFile& file, NCommBox& commBox, const NLanguage& language)
     : QDialog(owner), m_file(file), m_commBox(commBox), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TFileSendForm"));
     setWindowTitle(language.GetParam(QStringLiteral("send")));
 

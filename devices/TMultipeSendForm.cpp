@@ -12,6 +12,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "HandleCommMessage.h"
 #include "NCARDTYPE.h"
 #include "NControl.h"
@@ -43,6 +44,7 @@ TMultipeSendForm::TMultipeSendForm(QWidget* owner, const NControl& control, cons
     : QDialog(owner), m_control(control), m_settings(settings), m_language(language), m_dataThread(dataThread),
       m_poster(std::move(poster))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TMultipeSendForm"));
     if (netHost)
         m_window = netHost->Register(this);

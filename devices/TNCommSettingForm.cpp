@@ -53,6 +53,7 @@ TNCommSettingForm::TNCommSettingForm(QWidget* owner, NCommBox& commBox, NSetting
     , m_language(language)
     , m_currentScreen(std::move(currentScreen))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TNCommSettingForm"));
     outerPages = named(new QStackedWidget(this), "outerPages");
     BuildSerialPage();

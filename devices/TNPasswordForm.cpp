@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "NSetting.h"
 
 TNPasswordForm::TNPasswordForm(QWidget* owner, const NSetting& settings, const NLanguage& language)
     : QDialog(owner), m_settings(settings), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TNPasswordForm"));
     setWindowTitle(language.GetParam(QStringLiteral("PasswordAuthentication")));
 

@@ -48,6 +48,7 @@ DigitalGroup defaultGroup()
 TOperateDigital::TOperateDigital(QWidget* owner, DeviceDialogContext context)
     : QDialog(owner), m_context(std::move(context))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TOperateDigital"));
     sDataPola = named(new QComboBox(this), QStringLiteral("sDataPola"));
     DigitalCount = named(new QSpinBox(this), QStringLiteral("DigitalCount"));
@@ -64,6 +65,10 @@ TOperateDigital::TOperateDigital(QWidget* owner, DeviceDialogContext context)
     DigitalGroups->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("类型"),
                                               QStringLiteral("位数"), QStringLiteral("数值")});
     DigitalGroups->verticalHeader()->hide();
+    // Every column as wide as its heading and values, and the grid as wide as
+    // its columns, so that no value is cut in any language's font.
+    DigitalGroups->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DigitalGroups->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     DigitalGroups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DigitalGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
     DigitalGroups->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -447,6 +447,13 @@ void TScreenSettingForm::FormShow()
     ReplaceLanguage();
     LoadScreen();
     InstallSinks();
+    // The widgets of a page ask for their room only once the page has been
+    // shown; each page is shown once here, so the dialog takes the size of
+    // its largest page at once and keeps it when the tab changes.
+    for (int page = 0; page < PageControl->count(); ++page) {
+        if (PageControl->isTabVisible(page))
+            PageControl->setCurrentIndex(page);
+    }
     PageControl->setCurrentIndex(ModelPage);
 }
 

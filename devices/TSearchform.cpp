@@ -1,5 +1,6 @@
 #include "TSearchform.h"
 
+#include "CaptionRoom.h"
 #include "NCommBox.h"
 #include "NLanguage.h"
 
@@ -13,6 +14,7 @@
 TSearchform::TSearchform(QWidget* owner, NCommBox& commBox, const NLanguage& language)
     : QDialog(owner), m_commBox(commBox), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TSearchform"));
     SearchCard = new QPushButton(this);
     SearchCard->setObjectName(QStringLiteral("SearchCard"));

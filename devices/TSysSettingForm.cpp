@@ -67,6 +67,7 @@ QGroupBox* makeScanGroup(QWidget* parent, const QString& prefix, QSlider*& range
 TSysSettingForm::TSysSettingForm(QWidget* owner, NSetting& settings, const NLanguage& language)
     : QDialog(owner), m_settings(settings), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TSysSettingForm"));
 
     textGroup = makeScanGroup(this, QStringLiteral("ts"), tsRange, tsFilter, tsRangeLabel, tsFilterLabel);

@@ -29,6 +29,7 @@ W* named(W* widget, const char* name)
 TcreateBinForm::TcreateBinForm(QWidget* owner, FileChooser chooseFile, FormNotices notices)
     : QDialog(owner), m_chooseFile(std::move(chooseFile)), m_notices(std::move(notices))
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TcreateBinForm"));
     setWindowTitle(QStringLiteral("createBinForm"));
 

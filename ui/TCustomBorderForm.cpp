@@ -1,5 +1,6 @@
 #include "TCustomBorderForm.h"
 
+#include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "UiLog.h"
 #include "WinColor.h"
@@ -57,6 +58,7 @@ QSpinBox* SizeEdit(QWidget* parent, int minimum, int maximum, int value)
 TCustomBorderForm::TCustomBorderForm(QWidget* owner, QByteArray& picture, const NLanguage& language)
     : QDialog(owner), m_picture(picture), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TCustomBorderForm"));
     auto* topBar = new QWidget(this);
     topBar->setFixedHeight(TopBarHeight);

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,6 +33,7 @@
 #include "NFile.h"
 #include "NControl.h"
 #include "NLanguage.h"
+#include "NParamPanel.h"
 #include "NSetting.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
@@ -49,6 +51,10 @@ TMainForm* MainForm = nullptr;
 namespace {
 
 constexpr int DefaultAdvertMs = 2000;
+// The design's client area of 869 x 569 with the tool bars, menu and status
+// bar around it, and the height of its parameter-panel area.
+constexpr QSize DesignSize(869, 569 + 43 + 19 + 24);
+constexpr int DesignPanelHeight = 200;
 
 } // namespace
 
@@ -60,7 +66,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/about.png")));
-    resize(869, 569 + 43 + 19 + 24);
+    resize(DesignSize);
 
     UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     MarkerFilePresent = [] { return MarkerFile::exists(); };
@@ -243,6 +249,20 @@ void TMainForm::OnCommLog(const QString& text, quint32 /*colour*/)
     const QString time = QTime::currentTime().toString(QLocale::system().timeFormat(QLocale::LongFormat));
     logPanel->setText(QStringLiteral("<FONT color=\"#008000\"> >>> ") + time.toHtmlEscaped()
                       + QStringLiteral(" : ") + text.toHtmlEscaped() + QStringLiteral("</FONT>"));
+    ShowWholeLogInTip();
+}
+
+// The panel is narrow and a report may be long: what it cuts off, its
+// tooltip shows.
+void TMainForm::ShowWholeLogInTip()
+{
+    QTextDocument shown;
+    shown.setDocumentMargin(0);
+    shown.setDefaultFont(logPanel->font());
+    shown.setHtml(logPanel->text());
+    const bool cut = shown.idealWidth() > logPanel->contentsRect().width();
+    logPanel->setToolTip(cut ? QStringLiteral("<p>") + shown.toPlainText().toHtmlEscaped() + QStringLiteral("</p>")
+                             : QString());
 }
 
 void TMainForm::OnCommProgress(int value)
@@ -278,10 +298,35 @@ void TMainForm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = this->screen()) {
+        const QRect desktop = screen->availableGeometry();
+        resize(FirstShowSize(desktop.size()));
+        move(desktop.center() - rect().center());
+    }
     // After the window is on screen: the new-screen dialog may open from here.
     QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+}
+
+// The design size leaves the parameter panels' typing areas and lists a
+// sliver; the first show widens (and heightens) the window until the widest
+// panel shows them whole, as far as the desktop allows, and never below the
+// design size. On a smaller desktop the panel scrolls.
+QSize TMainForm::FirstShowSize(const QSize& desktop)
+{
+    QSize panels;
+    for (int kind = 0; kind < NControl::PanelCount; ++kind) {
+        NParamPanel* panel = m_control->GetPanel(NControl::PanelKind(kind));
+        if (!panel)
+            continue;
+        // A panel that was never hosted has no captions yet to ask room for.
+        panel->ReplaceLanguage();
+        panels = panels.expandedTo(panel->minimumSizeHint());
+    }
+    const int besidePanel = treeView->minimumWidth() + treeSplitter->handleWidth();
+    const int abovePanel = DesignSize.height() - DesignPanelHeight;
+    const QSize wanted(besidePanel + panels.width(), abovePanel + panels.height());
+    const QSize frame = frameGeometry().size() - size();
+    return wanted.boundedTo(desktop - frame).expandedTo(DesignSize);
 }
 
 void TMainForm::FormShow()
@@ -302,6 +347,7 @@ void TMainForm::FormShow()
     }
     m_settings->ItemClear();
     logPanel->setFixedWidth(240);
+    ShowWholeLogInTip();
     SetUpWebLinks();
 }
 

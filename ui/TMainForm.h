@@ -84,6 +84,10 @@ public:
     // The language text of `key`; empty when the key is missing.
     QString Text(const QString& key) const;
 
+    // The size of the first show on a desktop whose free area is `desktop`
+    // (the design size, grown until the parameter panels have their room).
+    QSize FirstShowSize(const QSize& desktop);
+
     void ReplaceLanguage();
     void UpdateCommStatus();
     void LanguageRefresh();
@@ -225,6 +229,7 @@ private:
     NqzFile* CurrentScreenDocument() const;
     void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});
     void FormShow();
+    void ShowWholeLogInTip();
     void ShowVantileAbsence();
     void SetUpWebLinks();
     void FormClose();

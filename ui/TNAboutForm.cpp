@@ -7,10 +7,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "NLanguage.h"
 
 TNAboutForm::TNAboutForm(QWidget* owner, const NLanguage& language) : QDialog(owner), m_language(language)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TNAboutForm"));
     setWindowTitle(QStringLiteral("QZ2012"));
 

@@ -96,6 +96,8 @@ void TNHypertextParams::BuildLayout()
     moveDown->setArrowType(Qt::DownArrow);
     ListBox = new QListWidget(AdvPanel2);
     ListBox->setObjectName(QStringLiteral("ListBox"));
+    // A document name of the usual length stays whole beside the buttons.
+    CaptionRoom::ShowsWhole(ListBox, QStringLiteral("hypertext12.hf"), ListBox->font());
     listBox->addWidget(ListBox, 0, 0, 4, 1);
     listBox->addWidget(addFile, 0, 1);
     listBox->addWidget(delFile, 1, 1);

@@ -1,5 +1,6 @@
 #include "TNTableForm.h"
 
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NLanguage.h"
 #include "RegionPanelParts.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 TNTableForm::TNTableForm(QWidget* owner, const NLanguage& language, QTextEdit* control)
     : QDialog(owner), m_language(language), m_control(control)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TNTableForm"));
     setWindowTitle(language.GetParam(QStringLiteral("NewTable")));
 
@@ -73,6 +76,22 @@ TNTableForm::TNTableForm(QWidget* owner, const NLanguage& language, QTextEdit* c
     connect(tableUseFixedWidth, &QCheckBox::toggled, this, &TNTableForm::tableUseFixedWidthClick);
     connect(btnOk, &QPushButton::clicked, this, &TNTableForm::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// From the text panel the owner is a rich-text editor that is not on the
+// screen yet (it opens on the new table), so the dialog is centred on the
+// nearest window that is.
+void TNTableForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    for (const QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (up->isWindow() && up->isVisible()) {
+            move(up->geometry().center() - rect().center());
+            return;
+        }
+    }
 }
 
 void TNTableForm::tableUseFixedWidthClick()

@@ -35,12 +35,12 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -185,7 +185,7 @@ void TNTextParams::BuildLayout()
 
     AdvPanel3 = new QWidget(this);
     AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
-    auto* editorBox = new QVBoxLayout(AdvPanel3);
+    auto* editorBox = new QHBoxLayout(AdvPanel3);
     editorBox->setContentsMargins(0, 0, 0, 0);
     rve = new QTextEdit(AdvPanel3);
     rve->setObjectName(QStringLiteral("rve"));
@@ -197,7 +197,15 @@ void TNTextParams::BuildLayout()
     palette.setColor(QPalette::Text, WinColor(TextColours[0]).toQColor());
     rve->setPalette(palette);
     rve->installEventFilter(this);
+    // About twenty characters of the normal text stay in view however much
+    // room the other groups ask for; a narrow window scrolls the panel.
+    CaptionRoom::ShowsWhole(rve, QString(20, QLatin1Char('0')), NormalFont());
     editorBox->addWidget(rve);
+    CodePageMark = new QLabel(AdvPanel3);
+    CodePageMark->setObjectName(QStringLiteral("CodePageMark"));
+    CodePageMark->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    CodePageMark->hide();
+    editorBox->addWidget(CodePageMark, 0, Qt::AlignTop);
     row->addWidget(AdvPanel3, 1);
 
     connect(DispEffects, &QComboBox::activated, this, &TNTextParams::DispEffectsChange);
@@ -304,6 +312,8 @@ void TNTextParams::ReplaceLanguage()
     AssignList(texts, ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
     FillColours();
     m_loading = wasLoading;
+    if (m_doc)
+        ShowCodePageMark();
 
     m_lastLanguage = language;
 }
@@ -369,6 +379,7 @@ void TNTextParams::LoadRegion(NRegion& region)
     EditSize->setCurrentIndex(int(m_doc->FontSize));
 
     LoadContent();
+    ShowCodePageMark();
     // The colour list follows the text at the caret, not the stored index.
     rveCurTextStyleChanged(rve->currentCharFormat());
     m_loading = false;
@@ -418,6 +429,7 @@ void TNTextParams::Forget(const NRegion& region)
     m_renderDelay.stop();
     m_region = nullptr;
     m_doc = nullptr;
+    CodePageMark->hide();
 }
 
 bool TNTextParams::eventFilter(QObject* watched, QEvent* event)
@@ -451,17 +463,37 @@ void TNTextParams::SaveContent()
     ReportLostCharacters(codec, text);
 }
 
-// Said once, when the text starts to hold characters the code page lacks,
-// not again on every key while it still does.
+// Said once in a tip, when the text starts to hold characters the code page
+// lacks, not again on every key while it still does.
 void TNTextParams::ReportLostCharacters(const AnsiCodec& codec, const QString& text)
 {
     const bool lost = !codec.canEncode(text);
     if (lost && !m_lossReported) {
-        const QString message = Text(QStringLiteral("TextNotInCodePage")).arg(codec.codePage());
+        const QString message = CodePageNotice(codec);
         qCWarning(lcUi).noquote() << message;
         m_host.ShowTip(message);
     }
     m_lossReported = lost;
+    SetCodePageMark(codec, lost);
+}
+
+// The tip is gone in seconds while the LED window shows the text whole, so
+// the mark stays for as long as the text is not stored as it shows.
+void TNTextParams::ShowCodePageMark()
+{
+    const AnsiCodec codec = AnsiCodec::system();
+    SetCodePageMark(codec, !codec.canEncode(RichTextPlainText::toText(*rve->document())));
+}
+
+void TNTextParams::SetCodePageMark(const AnsiCodec& codec, bool lost)
+{
+    CodePageMark->setToolTip(lost ? CodePageNotice(codec) : QString());
+    CodePageMark->setVisible(lost);
+}
+
+QString TNTextParams::CodePageNotice(const AnsiCodec& codec) const
+{
+    return Text(QStringLiteral("TextNotInCodePage")).arg(codec.codePage());
 }
 
 void TNTextParams::DispEffectsChange()

@@ -83,6 +83,9 @@ public:
     QComboBox *DispEffects = nullptr, *ClearEffects = nullptr, *EditColor = nullptr, *EditSize = nullptr;
     QLabel *LabelDisp = nullptr, *LabelClear = nullptr, *LabelDwell = nullptr, *Label1 = nullptr, *Label2 = nullptr;
     QTextEdit* rve = nullptr;
+    // Shown beside the editor while the text holds characters the code page
+    // lacks; its tooltip says what happens to them and the way out.
+    QLabel* CodePageMark = nullptr;
     QMenu* editMenu = nullptr;
     QAction *N1 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr, *N7 = nullptr, *N8 = nullptr;
 
@@ -115,6 +118,9 @@ private:
     bool MakeSingleLine(bool ask);
     void SaveContent();
     void ReportLostCharacters(const AnsiCodec& codec, const QString& text);
+    void ShowCodePageMark();
+    void SetCodePageMark(const AnsiCodec& codec, bool lost);
+    QString CodePageNotice(const AnsiCodec& codec) const;
     void ApplyToAllText(const QTextCharFormat& format);
     void SelectCode(QComboBox* box, quint32 code);
     void FillColours();

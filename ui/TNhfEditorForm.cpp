@@ -1,6 +1,7 @@
 #include "TNhfEditorForm.h"
 
 #include "AtomicFile.h"
+#include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NLanguage.h"
 #include "RegionPanelParts.h"
@@ -61,6 +62,7 @@ TNhfEditorForm::TNhfEditorForm(QWidget* owner, const NLanguage& language, const 
                                bool singleLine, int valign)
     : QDialog(owner), m_language(language), m_projectFolder(projectFolder), m_singleLine(singleLine)
 {
+    CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TNhfEditorForm"));
     setModal(true);
     BuildToolRow();

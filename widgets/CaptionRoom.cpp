@@ -1,7 +1,12 @@
 #include "CaptionRoom.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
+#include <QLayout>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QStyle>
@@ -36,6 +41,67 @@ void FitList(QComboBox* box)
     box->setMinimumWidth(WidestEntryWidth(box));
 }
 
+// The window icon and three window buttons of a title bar, with the gaps a
+// window manager leaves around them; a generous figure, as themes differ.
+constexpr int TitleBarButtonsRoom = 4 * 32 + 24;
+
+// Watches one dialog: the layout sets the window's least width whenever it
+// runs, and the title's need is laid on top of it afterwards.
+class TitleRoomKeeper : public QObject
+{
+public:
+    explicit TitleRoomKeeper(QWidget* window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Before the first show the window is still to take its size hint;
+        // a least width set then would keep it from doing so.
+        if (watched == m_window && m_window->isVisible()) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::LayoutRequest:
+            case QEvent::WindowTitleChange:
+            case QEvent::FontChange:
+                Apply();
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    void Apply()
+    {
+        const int contents = ContentsWidth();
+        const int least = std::max(contents, CaptionRoom::TitleWidth(m_window->windowTitle()));
+        // A fixed-size form is fixed to its contents; the title may widen it.
+        if (m_window->maximumWidth() < least)
+            m_window->setMaximumWidth(least);
+        if (m_window->minimumWidth() != least)
+            m_window->setMinimumWidth(least);
+        if (m_window->width() < least)
+            m_window->resize(least, m_window->height());
+    }
+
+    // The least width the contents ask for: a fixed-size layout fixes the
+    // window to its size hint; a window without a layout sets its own.
+    int ContentsWidth() const
+    {
+        const QLayout* layout = m_window->layout();
+        if (!layout)
+            return m_window->minimumWidth();
+        return layout->sizeConstraint() == QLayout::SetFixedSize ? layout->totalSizeHint().width()
+                                                                  : layout->totalMinimumSize().width();
+    }
+
+    QWidget* m_window;
+};
+
 } // namespace
 
 void CaptionRoom::FitLists(QWidget* form)
@@ -64,4 +130,23 @@ void CaptionRoom::RefreshPages(QWidget* form)
 {
     for (QStackedWidget* pages : form->findChildren<QStackedWidget*>())
         pages->updateGeometry();
+}
+
+int CaptionRoom::TitleWidth(const QString& title)
+{
+    return QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtonsRoom;
+}
+
+void CaptionRoom::TitleRoom(QWidget* window)
+{
+    new TitleRoomKeeper(window);
+}
+
+void CaptionRoom::ShowsWhole(QAbstractScrollArea* view, const QString& sample, const QFont& font)
+{
+    const int frame = 2 * view->frameWidth();
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    // A few pixels for the item or document margin inside the view.
+    constexpr int inner = 8;
+    view->setMinimumWidth(QFontMetrics(font).horizontalAdvance(sample) + frame + scrollBar + inner);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+class QAbstractScrollArea;
+class QFont;
 class QGridLayout;
 class QWidget;
 
@@ -21,5 +25,19 @@ void WidthFloor(QGridLayout* grid, int width);
 // language switch the widgets around the stack would still hold the room the
 // old texts needed.
 void RefreshPages(QWidget* form);
+
+// Keeps the dialog `window` at least as wide as its title bar needs for the
+// whole title (measured in the application's font, with room for the window
+// icon and buttons), again whenever the title or the contents change; a
+// window manager would otherwise elide the title in the middle.
+void TitleRoom(QWidget* window);
+
+// The width a title bar needs to show `title` whole.
+int TitleWidth(const QString& title);
+
+// Keeps the typing area or list `view` wide enough to show `sample` in
+// `font` beside its frame and vertical scroll bar, so that it does
+// not shrink to a sliver when its neighbours ask for their room.
+void ShowsWhole(QAbstractScrollArea* view, const QString& sample, const QFont& font);
 
 } // namespace CaptionRoom

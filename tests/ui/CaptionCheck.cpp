@@ -1,16 +1,20 @@
 #include "CaptionCheck.h"
 
+#include "CaptionRoom.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -49,6 +53,7 @@ int IconRoom(const QIcon& icon, const QSize& iconSize)
     return icon.isNull() ? 0 : iconSize.width() + 4;
 }
 
+
 } // namespace
 
 void CaptionCheck::Settle()
@@ -61,6 +66,8 @@ void CaptionCheck::Walk(QWidget* form, const QString& formName)
 {
     m_formName = formName;
     m_walked << formName;
+    if (form->isWindow() && !m_skipped.contains(form->objectName()))
+        CheckTitle(form);
     Check(form);
     WalkChildren(form, form);
 }
@@ -100,10 +107,51 @@ void CaptionCheck::Need(QWidget* widget, const QString& text, int needed, int av
                       .arg(available);
 }
 
+void CaptionCheck::CheckTitle(QWidget* window)
+{
+    const QString title = window->windowTitle();
+    if (title.isEmpty())
+        return;
+    ++m_checked;
+    // What a title bar takes, as the forms reckon it: the title in the
+    // application's font beside the window icon and buttons.
+    Need(window, title, CaptionRoom::TitleWidth(title), window->width(), "wide for its title bar");
+}
+
+// Each column holds its heading and its values whole, and the grid shows
+// every column without scrolling.
+void CaptionCheck::CheckColumns(QTableView* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    const QAbstractItemModel* model = grid->model();
+    if (!model)
+        return;
+    const QFontMetrics metrics(grid->font());
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        ++m_checked;
+        const int width = grid->columnWidth(column);
+        const QString heading = model->headerData(column, Qt::Horizontal).toString();
+        Need(grid, heading, QFontMetrics(header->font()).horizontalAdvance(heading), width, "wide");
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString value = model->index(row, column).data().toString();
+            // A cell draws its text a few pixels in from each side.
+            Need(grid, value, metrics.horizontalAdvance(value) + 6, width, "wide");
+        }
+        Need(grid, heading, grid->columnViewportPosition(column) + width, grid->viewport()->width(),
+             "in view (column end)");
+    }
+}
+
 void CaptionCheck::Check(QWidget* widget)
 {
     if (m_skipped.contains(widget->objectName()))
         return;
+    if (auto* grid = qobject_cast<QTableView*>(widget)) {
+        CheckColumns(grid);
+        return;
+    }
     const QFontMetrics metrics(widget->font());
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())

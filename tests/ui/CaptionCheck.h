@@ -3,13 +3,16 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QWidget;
 
 // Walks a shown form and measures every text it shows against the room its
 // widget gives it: single-line captions, button and group titles and every
 // entry of a combo box by the font metrics of the widget's own font, and
-// word-wrapped labels by the height they need at their width. Pages of tab
-// and stacked widgets are walked one after the other.
+// word-wrapped labels by the height they need at their width, the columns of
+// grids by their headings and values, and a window's title by the room a
+// title bar needs. Pages of tab and stacked widgets are walked one after the
+// other.
 class CaptionCheck
 {
 public:
@@ -17,7 +20,8 @@ public:
     // one line to Problems().
     void Walk(QWidget* form, const QString& formName);
 
-    // Leaves out the widgets named `objectName` (texts that are not captions).
+    // Leaves out the widgets named `objectName` (texts that are not captions,
+    // or a window whose size its contents fix, not its title).
     void Skip(const QString& objectName) { m_skipped << objectName; }
 
     // Lets queued layout requests run until the sizes have passed up through
@@ -32,6 +36,8 @@ public:
 private:
     void WalkChildren(QWidget* widget, QWidget* form);
     void Check(QWidget* widget);
+    void CheckTitle(QWidget* window);
+    void CheckColumns(QTableView* grid);
     void Need(QWidget* widget, const QString& text, int needed, int available, const char* what);
 
     QString m_formName;

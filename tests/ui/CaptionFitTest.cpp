@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QMdiArea>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include <iostream>
@@ -16,11 +19,13 @@
 #include "NFile.h"
 #include "NETHERNETTYPE.h"
 #include "NLanguage.h"
+#include "NqzFile.h"
 #include "NqzRegion.h"
 #include "TG_NWindow.h"
 #include "TMainForm.h"
 #include "StartupForms.h"
 #include "TNCommSettingForm.h"
+#include "TNPasswordForm.h"
 #include "TNhfEditorForm.h"
 
 // Every form and panel in every language, with the language files and fonts
@@ -61,6 +66,16 @@ protected:
         check.Walk(main, FormName(main) + QStringLiteral(" with ") + node->text(0));
     }
 
+    // Whether the rich text of a status panel fits its width.
+    static bool StatusMessageFits(const QLabel* panel)
+    {
+        QTextDocument shown;
+        shown.setDocumentMargin(0);
+        shown.setDefaultFont(panel->font());
+        shown.setHtml(panel->text());
+        return shown.idealWidth() <= panel->contentsRect().width();
+    }
+
     TempAppFolder home;
     RecordingMessages messages;
     CaptionCheck check;
@@ -71,6 +86,8 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     const int language = GetParam();
     // The status line shows log messages of any length, not a caption.
     check.Skip(QStringLiteral("logPanel"));
+    // The preview window is exactly as large as the LED field it plays.
+    check.Skip(QStringLiteral("NPreviewForm"));
     const int before = (language + NLanguage::LanguageCount - 1) % NLanguage::LanguageCount;
     writeConfig(home.path(), before, false);
     acceptScreenSettings();
@@ -100,6 +117,24 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     EXPECT_TRUE(screenWindow->PageLabelText().contains(main->Language().GetParam("Page").toHtmlEscaped()))
         << "the page label takes the new language at once: " << screenWindow->PageLabelText().toStdString();
 
+    // The status message: where the panel cuts a report, its tooltip holds
+    // the whole of it.
+    const QString report = main->Language().GetParam("SerialPortIsClosed");
+    main->OnCommLog(report, 0x008000);
+    CaptionCheck::Settle();
+    if (!StatusMessageFits(main->logPanel)) {
+        EXPECT_TRUE(QTextDocumentFragment::fromHtml(main->logPanel->toolTip()).toPlainText().contains(report))
+            << "status message cut without its tooltip: " << report.toStdString();
+    }
+
+    // A digital-tube group with a value, so the grid's columns hold values too.
+    NqzFile& screenDocument = main->Control()->GetCurrentFile()->Document();
+    screenDocument.DigitalGroupCount = 2;
+    screenDocument.DigitalGroupNames[1] = QStringLiteral("Temperature");
+    screenDocument.DigitalGroupTypes[1] = QStringLiteral("0");
+    screenDocument.DigitalGroupbits[1] = 3;
+    screenDocument.DigitalGroupValues[1] = QStringLiteral("12.5");
+
     WalkWithNode(main, screen);
     for (int p = 0; p < screen->childCount(); ++p) {
         WalkWithNode(main, screen->child(p));
@@ -109,6 +144,10 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
 
     for (QDialog* form : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         WalkShown(form);
+    {
+        TNPasswordForm prompt(main, main->Settings(), main->Language());
+        WalkShown(&prompt);
+    }
     {
         QByteArray content;
         NStreamEdit edit{content, 0, false};
@@ -129,9 +168,9 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     NETHERNETTYPE ethernet;
     NCommSettingForm->EthSettingDialog(ethernet);
 
-    for (const char* form :
-         {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm", "TNTableForm",
-          "TNhfEditorForm"})
+    for (const char* form : {"TScreenSettingForm", "TEthSettingForm", "NPreviewForm", "TSysSettingForm", "TNAboutForm",
+                             "TNTableForm", "TNhfEditorForm", "TOperateDigital", "TDigitalEditorForm",
+                             "TNPasswordForm"})
         EXPECT_TRUE(check.Walked().contains(QLatin1String(form))) << form;
     EXPECT_TRUE(check.Problems().isEmpty())
         << NLanguage::FileName(language).toStdString() << ", " << check.Problems().size() << " of "

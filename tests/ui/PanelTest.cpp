@@ -187,6 +187,41 @@ TEST_F(PanelFixture, textTheCodePageCannotCarryIsReportedOnceWithTheWayOut)
     EXPECT_TRUE(host.tips[0].contains("VELMORA_CODEPAGE"));
 }
 
+// The tip is gone in seconds while the LED window shows the text whole; a
+// mark beside the editor stays for as long as the text is not stored as it
+// shows, also for a region loaded with such text.
+TEST_F(PanelFixture, aMarkBesideTheEditorStaysWhileTheTextHoldsCharactersTheCodePageLacks)
+{
+    NRegion* region = NewTextRegion();
+    control->AddRegion(NRegion::Text);
+    NRegion* other = control->GetCurrentRegion();
+    control->SelectRegion(0, 0, 0);
+    ASSERT_EQ(control->GetCurrentRegion(), region);
+    QLabel* mark = Text()->CodePageMark;
+    ASSERT_NE(mark, nullptr);
+    Type(QStringLiteral("A"));
+    EXPECT_FALSE(mark->isVisibleTo(Text()));
+
+    Text()->rve->setFocus();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
+    QApplication::sendEvent(Text()->rve, &press);
+    Type(QStringLiteral("B"));
+    EXPECT_TRUE(mark->isVisibleTo(Text())) << "still there after the next key";
+    EXPECT_EQ(mark->toolTip(), host.language->GetParam("TextNotInCodePage").arg(AnsiCodec::system().codePage()));
+
+    control->SelectRegion(0, 0, 1);
+    ASSERT_EQ(control->GetCurrentRegion(), other);
+    EXPECT_FALSE(mark->isVisibleTo(Text())) << "the other region's text is stored whole";
+    control->SelectRegion(0, 0, 0);
+    EXPECT_TRUE(mark->isVisibleTo(Text())) << "shown again for the loaded text";
+
+    Text()->rve->selectAll();
+    Type(QStringLiteral("C"));
+    EXPECT_EQ(region->Document().plainText, QByteArray("C"));
+    EXPECT_FALSE(mark->isVisibleTo(Text()));
+    EXPECT_TRUE(mark->toolTip().isEmpty());
+}
+
 TEST_F(PanelFixture, loadingATextRegionCentresItVertically)
 {
     NRegion* region = NewTextRegion();
