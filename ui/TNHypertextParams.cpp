@@ -1,14 +1,15 @@
 #include "TNHypertextParams.h"
 
 #include "CaptionRoom.h"
+#include "FormParts.h"
 #include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NQZITEM.h"
+#include "NqzRegion.h"
 #include "NRegion.h"
 #include "NSetting.h"
-#include "NqzRegion.h"
 #include "RegionPanelParts.h"
 #include "TNhfEditorForm.h"
 #include "UiLog.h"
@@ -66,7 +67,7 @@ TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : Regio
 
 QLineEdit* TNHypertextParams::SpeedEdit(int tag)
 {
-    QLineEdit* edit = RegionPanelParts::NumberEdit(AdvPanel3, 3);
+    QLineEdit* edit = FormParts::NumberEdit(AdvPanel3, 3);
     edit->setProperty("Tag", tag);
     connect(edit, &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
     return edit;

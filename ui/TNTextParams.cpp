@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "CaptionRoom.h"
+#include "FormParts.h"
 #include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
@@ -19,7 +20,6 @@
 #include "RichTextStyle.h"
 #include "TNhfEditorForm.h"
 #include "UiLog.h"
-#include "WinColor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,9 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
-#include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,18 +41,10 @@
 
 namespace {
 
-constexpr int EditorMargin = 3;
 constexpr int RenderPauseMs = 100;
 constexpr int DwellAfterEffectZero = 10;
 
 enum Tag { TagX, TagY, TagW, TagH, TagDispSpeed, TagClearSpeed, TagDwell };
-
-QIcon ColourIcon(quint32 windowsColour)
-{
-    QPixmap swatch(14, 14);
-    swatch.fill(WinColor(windowsColour).toQColor());
-    return QIcon(swatch);
-}
 
 // The editor's normal text: Arial, red, in the smallest size of the list.
 QFont NormalFont()
@@ -104,10 +93,7 @@ TNTextParams::TNTextParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
 
 QLineEdit* TNTextParams::NumberEdit(int tag, int digits)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setMaxLength(digits);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    QLineEdit* edit = FormParts::NumberEdit(this, digits);
     edit->setProperty("Tag", tag);
     if (tag <= TagH)
         connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
@@ -191,11 +177,7 @@ void TNTextParams::BuildLayout()
     rve->setObjectName(QStringLiteral("rve"));
     rve->setFrameShape(QFrame::NoFrame);
     rve->setAcceptRichText(false);
-    // Text shows as on the LEDs: normal text is red on black.
-    QPalette palette = rve->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, WinColor(TextColours[0]).toQColor());
-    rve->setPalette(palette);
+    RichTextStyle::ShowAsLeds(rve);
     rve->installEventFilter(this);
     editorBox->addWidget(rve);
     row->addWidget(AdvPanel3, 1);
@@ -239,21 +221,13 @@ int TNTextParams::ScreenHeight() const
     return m_region ? int(m_region->Owner().Owner().Document().height) : 0;
 }
 
-// An empty document in the normal text style, with the editor's margins.
+// An empty document in the normal text style.
 void TNTextParams::ResetEditor()
 {
     auto* document = new QTextDocument(rve);
     document->setDefaultFont(NormalFont());
-    document->setDocumentMargin(EditorMargin);
-    const QPointer<QTextDocument> previous = rve->document();
     const bool wasLoading = std::exchange(m_loading, true);
-    rve->setDocument(document);
-    if (previous && previous != document && previous->parent() == rve)
-        delete previous.data();
-    // The editor keeps the format typed last across documents; a new
-    // document starts in the normal text style.
-    rve->setTextCursor(QTextCursor(document));
-    rve->setCurrentCharFormat(QTextCharFormat());
+    RichTextStyle::ReplaceDocument(rve, document);
     m_loading = wasLoading;
 }
 
@@ -302,19 +276,10 @@ void TNTextParams::ReplaceLanguage()
         EditSize->setCurrentIndex(int(m_doc->FontSize));
     AssignList(texts, DispEffects, QStringLiteral("DisplayEffects2"), m_doc ? int(m_doc->DispEffect) : -1);
     AssignList(texts, ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
-    FillColours();
+    FormParts::FillColours(EditColor, texts, 0);
     m_loading = wasLoading;
 
     m_lastLanguage = language;
-}
-
-void TNTextParams::FillColours()
-{
-    static const char* const names[] = {"Red", "Green", "Yellow"};
-    EditColor->clear();
-    for (std::size_t i = 0; i < TextColours.size(); ++i)
-        EditColor->addItem(ColourIcon(TextColours[i]), Text(QString::fromLatin1(names[i])), TextColours[i]);
-    EditColor->setCurrentIndex(0);
 }
 
 void TNTextParams::SelectCode(QComboBox* box, quint32 code)
@@ -389,14 +354,7 @@ void TNTextParams::LoadContent()
         QTextCursor(rve->document()).insertText(AnsiCodec::system().decode(m_doc->plainText));
         return;
     }
-    QTextDocument* document = read.document.release();
-    document->setParent(rve);
-    document->setDocumentMargin(EditorMargin);
-    const QPointer<QTextDocument> previous = rve->document();
-    rve->setDocument(document);
-    if (previous && previous != document && previous->parent() == rve)
-        delete previous.data();
-    rve->setTextCursor(QTextCursor(document));
+    RichTextStyle::ReplaceDocument(rve, read.document.release());
 }
 
 void TNTextParams::ShowPosition(const NRegion& region, int tag, qint64 value)
@@ -568,9 +526,7 @@ void TNTextParams::EditColorClick()
 {
     if (m_styleUpdating || !m_region || EditColor->currentIndex() < 0)
         return;
-    QTextCharFormat format;
-    format.setForeground(WinColor(EditColor->currentData().toUInt()).toQColor());
-    ApplyToAllText(format);
+    ApplyToAllText(RichTextStyle::Colour(EditColor->currentData().toUInt()));
     if (isVisible())
         rve->setFocus();
     m_doc->FontColor = quint32(EditColor->currentIndex());
@@ -596,14 +552,8 @@ void TNTextParams::rveChange()
 void TNTextParams::rveCurTextStyleChanged(const QTextCharFormat& format)
 {
     m_styleUpdating = true;
-    const QColor colour = format.foreground().style() == Qt::NoBrush ? WinColor(TextColours[0]).toQColor()
-                                                                     : format.foreground().color();
-    for (int i = 0; i < EditColor->count(); ++i) {
-        if (WinColor(EditColor->itemData(i).toUInt()).toQColor() == colour) {
-            EditColor->setCurrentIndex(i);
-            break;
-        }
-    }
+    if (const int entry = RichTextStyle::ColourEntry(EditColor, format); entry >= 0)
+        EditColor->setCurrentIndex(entry);
     m_styleUpdating = false;
 }
 

@@ -48,10 +48,6 @@ public:
     static bool IsSingleLineEffect(quint32 code) { return code == 102 || code == 203; }
     static bool HasNoClearEffect(quint32 code) { return IsSingleLineEffect(code) || code == 204 || code == 205; }
 
-    // The Windows colours of the colour list, by the index stored as the
-    // region's font colour: red, green, yellow.
-    static constexpr std::array<quint32, 3> TextColours{0x0000FF, 0x008000, 0x0099FF};
-
     TNTextParams(NEditorHost& host, QWidget* parent = nullptr);
 
     void ReplaceLanguage() override;
@@ -117,7 +113,6 @@ private:
     void ReportLostCharacters(const AnsiCodec& codec, const QString& text);
     void ApplyToAllText(const QTextCharFormat& format);
     void SelectCode(QComboBox* box, quint32 code);
-    void FillColours();
     QString Text(const QString& key) const;
     int ScreenHeight() const;
 
