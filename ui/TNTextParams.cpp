@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "CaptionRoom.h"
+#include "EffectsBox.h"
 #include "FormParts.h"
 #include "LanguageList.h"
 #include "MessageService.h"
@@ -91,14 +92,11 @@ TNTextParams::TNTextParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
     CaptionRoom::FitLists(this);
 }
 
-QLineEdit* TNTextParams::NumberEdit(int tag, int digits)
+QLineEdit* TNTextParams::PositionEdit(int tag)
 {
-    QLineEdit* edit = FormParts::NumberEdit(this, digits);
+    QLineEdit* edit = FormParts::NumberEdit(this, 4);
     edit->setProperty("Tag", tag);
-    if (tag <= TagH)
-        connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
-    else
-        connect(edit, &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
     return edit;
 }
 
@@ -114,10 +112,10 @@ void TNTextParams::BuildLayout()
     LabelY = new QLabel(AdvPanel1);
     LabelW = new QLabel(AdvPanel1);
     LabelH = new QLabel(AdvPanel1);
-    EditX = NumberEdit(TagX, 4);
-    EditY = NumberEdit(TagY, 4);
-    EditW = NumberEdit(TagW, 4);
-    EditH = NumberEdit(TagH, 4);
+    EditX = PositionEdit(TagX);
+    EditY = PositionEdit(TagY);
+    EditW = PositionEdit(TagW);
+    EditH = PositionEdit(TagH);
     const QList<QPair<QLabel*, QLineEdit*>> positions{{LabelX, EditX}, {LabelY, EditY}, {LabelW, EditW}, {LabelH, EditH}};
     for (int i = 0; i < positions.size(); ++i) {
         rect->addWidget(positions[i].first, i, 0);
@@ -126,44 +124,18 @@ void TNTextParams::BuildLayout()
     AdvPanel1->setEnabled(false);
     row->addWidget(AdvPanel1);
 
-    AdvPanel2 = new QGroupBox(this);
+    AdvPanel2 = new EffectsBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
-    auto* effects = new QGridLayout(AdvPanel2);
-    LabelDisp = new QLabel(AdvPanel2);
-    LabelClear = new QLabel(AdvPanel2);
-    LabelDwell = new QLabel(AdvPanel2);
+    EffectsControls::operator=(*AdvPanel2);
     // These two captions are never translated.
     Label1 = new QLabel(QStringLiteral("颜色"), AdvPanel2);
     Label2 = new QLabel(QStringLiteral("字体"), AdvPanel2);
-    DispEffects = new QComboBox(AdvPanel2);
-    DispEffects->setObjectName(QStringLiteral("DispEffects"));
-    ClearEffects = new QComboBox(AdvPanel2);
-    ClearEffects->setObjectName(QStringLiteral("ClearEffects"));
-    DispSpeed = NumberEdit(TagDispSpeed, 3);
-    ClearSpeed = NumberEdit(TagClearSpeed, 3);
-    DwellTime = NumberEdit(TagDwell, 3);
-    DispSpeedUnit = new QLabel(AdvPanel2);
-    ClearSpeedUnit = new QLabel(AdvPanel2);
-    DwellTimeUnit = new QLabel(AdvPanel2);
     EditColor = new QComboBox(AdvPanel2);
     EditColor->setObjectName(QStringLiteral("EditColor"));
     EditSize = new QComboBox(AdvPanel2);
     EditSize->setObjectName(QStringLiteral("EditSize"));
-    effects->addWidget(LabelDisp, 0, 0);
-    effects->addWidget(DispEffects, 0, 1);
-    effects->addWidget(DispSpeed, 0, 2);
-    effects->addWidget(DispSpeedUnit, 0, 3);
-    effects->addWidget(LabelClear, 1, 0);
-    effects->addWidget(ClearEffects, 1, 1);
-    effects->addWidget(ClearSpeed, 1, 2);
-    effects->addWidget(ClearSpeedUnit, 1, 3);
-    effects->addWidget(LabelDwell, 2, 0);
-    effects->addWidget(DwellTime, 2, 2);
-    effects->addWidget(DwellTimeUnit, 2, 3);
-    effects->addWidget(Label1, 3, 0);
-    effects->addWidget(EditColor, 3, 1);
-    effects->addWidget(Label2, 4, 0);
-    effects->addWidget(EditSize, 4, 1);
+    AdvPanel2->AddRow(Label1, EditColor);
+    AdvPanel2->AddRow(Label2, EditSize);
     // The clear speed is kept in the document but never offered.
     ClearSpeed->setVisible(false);
     ClearSpeedUnit->setVisible(false);
@@ -184,6 +156,7 @@ void TNTextParams::BuildLayout()
 
     connect(DispEffects, &QComboBox::activated, this, &TNTextParams::DispEffectsChange);
     connect(ClearEffects, &QComboBox::activated, this, &TNTextParams::ClearEffectsClick);
+    connect(AdvPanel2, &EffectsBox::edited, this, &TNTextParams::EditXExit);
     connect(EditSize, &QComboBox::activated, this, &TNTextParams::EditSizeClick);
     connect(EditColor, &QComboBox::activated, this, &TNTextParams::EditColorClick);
     connect(rve, &QTextEdit::textChanged, this, &TNTextParams::rveChange);
@@ -251,17 +224,11 @@ void TNTextParams::ReplaceLanguage()
         return;
 
     AdvPanel1->setTitle(Text(QStringLiteral("RegionRect")));
-    AdvPanel2->setTitle(Text(QStringLiteral("EffectSetting")));
     LabelX->setText(Text(QStringLiteral("OriginX")));
     LabelY->setText(Text(QStringLiteral("OriginY")));
     LabelW->setText(Text(QStringLiteral("RegionWidth")));
     LabelH->setText(Text(QStringLiteral("RegionHeight")));
-    LabelDisp->setText(Text(QStringLiteral("Display")));
-    LabelClear->setText(Text(QStringLiteral("Clear")));
-    LabelDwell->setText(Text(QStringLiteral("Dwell")));
-    DispSpeedUnit->setText(Text(QStringLiteral("ms")));
-    ClearSpeedUnit->setText(Text(QStringLiteral("ms")));
-    DwellTimeUnit->setText(Text(QStringLiteral("sec")));
+    AdvPanel2->ReplaceLanguage(m_host.Language());
     N7->setText(Text(QStringLiteral("Pictrue")));
     N8->setText(Text(QStringLiteral("Table")));
     N1->setText(Text(QStringLiteral("Undo")));
@@ -280,13 +247,6 @@ void TNTextParams::ReplaceLanguage()
     m_loading = wasLoading;
 
     m_lastLanguage = language;
-}
-
-void TNTextParams::SelectCode(QComboBox* box, quint32 code)
-{
-    const int index = box->findData(code);
-    if (index >= 0)
-        box->setCurrentIndex(index);
 }
 
 void TNTextParams::SetAcceptsLineBreaks(bool accepts)
@@ -319,9 +279,9 @@ void TNTextParams::LoadRegion(NRegion& region)
     // A text region is always centred vertically once it has been shown.
     m_doc->VAlign = 2;
 
-    SelectCode(DispEffects, m_doc->DispEffect);
+    EffectsBox::SelectCode(DispEffects, m_doc->DispEffect);
     SetAcceptsLineBreaks(!IsSingleLineEffect(m_doc->DispEffect));
-    SelectCode(ClearEffects, m_doc->ClearEffect);
+    EffectsBox::SelectCode(ClearEffects, m_doc->ClearEffect);
     ShowClearEnabled(m_doc->DispEffect);
 
     EditX->setText(QString::number(region.GetX()));
@@ -430,7 +390,7 @@ void TNTextParams::DispEffectsChange()
     if (IsSingleLineEffect(code)) {
         m_loading = true;
         if (!MakeSingleLine(true)) {
-            SelectCode(DispEffects, m_doc->DispEffect);
+            EffectsBox::SelectCode(DispEffects, m_doc->DispEffect);
             m_loading = false;
             return;
         }

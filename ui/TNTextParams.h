@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectsBox.h"
 #include "NParamPanel.h"
 
 #include <QTimer>
@@ -24,7 +25,7 @@ class QTextEdit;
 // content. Every edit goes straight into the region's document (the content
 // in our stored form and, after every edit of the text, the 8-bit plain text
 // that goes to the controller) and the region is rendered again.
-class TNTextParams : public NParamPanel
+class TNTextParams : public NParamPanel, public EffectsControls
 {
     Q_OBJECT
 
@@ -70,14 +71,12 @@ public:
 
     // --- components, named as the handlers know them ---
     QGroupBox* AdvPanel1 = nullptr; // the region rectangle, shown disabled
-    QGroupBox* AdvPanel2 = nullptr; // the effects
+    EffectsBox* AdvPanel2 = nullptr; // the effects
     QWidget* AdvPanel3 = nullptr;   // the editor
     QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelW = nullptr, *LabelH = nullptr;
     QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
-    QLineEdit *DispSpeed = nullptr, *ClearSpeed = nullptr, *DwellTime = nullptr;
-    QLabel *DispSpeedUnit = nullptr, *ClearSpeedUnit = nullptr, *DwellTimeUnit = nullptr;
-    QComboBox *DispEffects = nullptr, *ClearEffects = nullptr, *EditColor = nullptr, *EditSize = nullptr;
-    QLabel *LabelDisp = nullptr, *LabelClear = nullptr, *LabelDwell = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    QComboBox *EditColor = nullptr, *EditSize = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
     QTextEdit* rve = nullptr;
     QMenu* editMenu = nullptr;
     QAction *N1 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr, *N7 = nullptr, *N8 = nullptr;
@@ -103,7 +102,7 @@ protected:
 private:
     void BuildLayout();
     void BuildMenu();
-    QLineEdit* NumberEdit(int tag, int digits);
+    QLineEdit* PositionEdit(int tag);
     void ResetEditor();
     void LoadContent();
     void SetAcceptsLineBreaks(bool accepts);
@@ -112,7 +111,6 @@ private:
     void SaveContent();
     void ReportLostCharacters(const AnsiCodec& codec, const QString& text);
     void ApplyToAllText(const QTextCharFormat& format);
-    void SelectCode(QComboBox* box, quint32 code);
     QString Text(const QString& key) const;
     int ScreenHeight() const;
 
