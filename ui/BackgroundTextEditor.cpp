@@ -91,9 +91,7 @@ void BackgroundTextEditor::BuildRow()
 // the caret.
 void BackgroundTextEditor::InitEditor()
 {
-    auto* document = new QTextDocument(rve);
-    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    SetDocument(document);
+    SetDocument(RichTextStyle::EmptyDocument());
 }
 
 void BackgroundTextEditor::SetDocument(QTextDocument* document)

@@ -38,15 +38,6 @@ constexpr int TightestLineSpacing = 50;
 constexpr int WidestLineSpacing = 195;
 constexpr int LineSpacingStep = 5;
 
-// The document an empty editor starts from: normal text is Arial, in the
-// editor's margins.
-QTextDocument* EmptyDocument()
-{
-    auto* document = new QTextDocument;
-    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    return document;
-}
-
 } // namespace
 
 TNhfEditorForm::TNhfEditorForm(QWidget* owner, const NLanguage& language, const QString& projectFolder,
@@ -209,7 +200,7 @@ void TNhfEditorForm::TranslateCaptions()
 
 void TNhfEditorForm::ResetDocument()
 {
-    SetDocument(EmptyDocument());
+    SetDocument(RichTextStyle::EmptyDocument());
 }
 
 void TNhfEditorForm::SetDocument(QTextDocument* document)

@@ -132,6 +132,13 @@ void ShowAsLeds(QTextEdit* editor)
     editor->setPalette(palette);
 }
 
+QTextDocument* EmptyDocument()
+{
+    auto* document = new QTextDocument;
+    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    return document;
+}
+
 void ReplaceDocument(QTextEdit* editor, QTextDocument* document)
 {
     document->setParent(editor);

@@ -61,6 +61,9 @@ int ColourEntry(const QComboBox* box, const QTextCharFormat& format);
 // Text shows as on the LEDs: normal text is red on black.
 void ShowAsLeds(QTextEdit* editor);
 
+// The document an empty editor starts from: normal text is Arial 10.
+QTextDocument* EmptyDocument();
+
 // Gives `editor` the document, in the editor's margins, and frees the one it
 // showed when the editor owned it. The caret goes to the start; the editor
 // would keep the format typed last across documents, so an empty one starts
