@@ -59,6 +59,8 @@ void BackgroundTextEditor::BuildRow()
         spacing->findChild<QLineEdit*>()->setReadOnly(true);
     InsertPic = new QToolButton(this);
     InsertPic->setText(QStringLiteral("🖼"));
+    // The keyboard takes the vertical alignments in the order they stand.
+    setTabOrder(EditValignTop, EditValignCenter);
 
     for (QWidget* widget : std::initializer_list<QWidget*>{EditFont, EditSize, EditColor, EditBold, EditItalic,
                                                            EditUnderline})
