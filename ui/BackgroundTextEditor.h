@@ -1,17 +1,18 @@
 #pragma once
 
+#include "RichTextFormatControls.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class NEditorHost;
-class QButtonGroup;
-class QComboBox;
 class QSpinBox;
 class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolButton;
+class RichTextFormatRow;
 
 // The rich-text background of the countdown and temperature panels: a
 // formatting row (font, size, colour, bold, italic, underline, paragraph and
@@ -19,7 +20,7 @@ class QToolButton;
 // Formatting applies to the selection, or to what is typed next, and the row
 // follows the caret. The panel that holds it writes the document and the
 // vertical alignment into its region when told.
-class BackgroundTextEditor : public QWidget
+class BackgroundTextEditor : public QWidget, public RichTextFormatControls
 {
     Q_OBJECT
 
@@ -43,11 +44,6 @@ public:
     // the user chose none. The main window puts its open dialog here.
     std::function<QString(const QString& folder, const QString& filter)> ChooseFile;
 
-    QComboBox *EditFont = nullptr, *EditSize = nullptr, *EditColor = nullptr;
-    QToolButton *EditBold = nullptr, *EditItalic = nullptr, *EditUnderline = nullptr;
-    QToolButton *EditAlignLeft = nullptr, *EditAlignCenter = nullptr, *EditAlignRight = nullptr,
-                *EditAlignNone = nullptr;
-    QToolButton *EditValignTop = nullptr, *EditValignCenter = nullptr, *EditValignBottom = nullptr;
     QSpinBox *charSpacing = nullptr, *lineSpacing = nullptr;
     QToolButton* InsertPic = nullptr;
     QTextEdit* rve = nullptr;
@@ -75,17 +71,8 @@ private:
     void BuildRow();
     void InitEditor();
     void SetDocument(QTextDocument* document);
-    void ApplyText(const QTextCharFormat& format, bool focus);
-    void ApplyParagraph();
-    int CurrentAlignment() const;
-    QToolButton* Button(const QString& text, int tag, bool checkable);
 
     NEditorHost& m_host;
-    QButtonGroup* m_align = nullptr;
-    QButtonGroup* m_valign = nullptr;
+    RichTextFormatRow* m_row = nullptr;
     bool m_loading = false;
-    bool m_styleUpdating = false;
-    bool m_paraUpdating = false;
-    int m_charSpacing = 0;
-    int m_lineSpacing = 100;
 };

@@ -1,10 +1,10 @@
 #include "BackgroundValuePanel.h"
 
 #include "BackgroundTextEditor.h"
+#include "FormParts.h"
 #include "NLanguage.h"
-#include "NRegion.h"
 #include "NqzRegion.h"
-#include "RegionPanelParts.h"
+#include "NRegion.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,8 +89,8 @@ void BackgroundValuePanel::ReplaceValueTexts(const NLanguage& texts)
 
     const bool wasLoading = std::exchange(m_loading, true);
     FillFontSizes();
-    RegionPanelParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
-    RegionPanelParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
+    FormParts::FillColours(CountColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("CountColor")) : 0);
+    FormParts::FillColours(UnitColor, texts, m_doc ? m_doc->GetAttribute(QStringLiteral("UnitColor")) : 0);
     AdvPanel3->ReplaceLanguage();
     m_loading = wasLoading;
 }

@@ -1,32 +1,18 @@
 #include "RegionPanelParts.h"
 
+#include "FormParts.h"
 #include "NFile.h"
 #include "NLanguage.h"
 #include "NProgram.h"
 #include "NRegion.h"
 #include "NqzRegion.h"
-#include "WinColor.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QRegularExpressionValidator>
 
 namespace RegionPanelParts {
-
-void FillColours(QComboBox* box, const NLanguage& language, int index)
-{
-    static const char* const names[] = {"Red", "Green", "Yellow"};
-    box->clear();
-    for (std::size_t i = 0; i < Colours.size(); ++i) {
-        QPixmap swatch(14, 14);
-        swatch.fill(WinColor(Colours[i]).toQColor());
-        box->addItem(QIcon(swatch), language.GetParam(QString::fromLatin1(names[i])), Colours[i]);
-    }
-    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
-}
 
 void FillSizeList(QComboBox* box, const NLanguage& language, NRegion& region, const QString& name)
 {
@@ -44,15 +30,6 @@ void FillSizeList(QComboBox* box, const NLanguage& language, NRegion& region, co
     box->setCurrentIndex(size >= 0 && size < box->count() ? size : -1);
 }
 
-QLineEdit* NumberEdit(QWidget* parent, int digits)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(digits);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
-    return edit;
-}
-
 } // namespace RegionPanelParts
 
 RegionRectBox::RegionRectBox(QWidget* parent) : QGroupBox(parent)
@@ -63,7 +40,7 @@ RegionRectBox::RegionRectBox(QWidget* parent) : QGroupBox(parent)
     QLineEdit** edits[] = {&EditX, &EditY, &EditW, &EditH};
     for (int tag = 0; tag < 4; ++tag) {
         *labels[tag] = new QLabel(this);
-        QLineEdit* edit = RegionPanelParts::NumberEdit(this, 4);
+        QLineEdit* edit = FormParts::NumberEdit(this, 4);
         edit->setProperty("Tag", tag);
         *edits[tag] = edit;
         connect(edit, &QLineEdit::editingFinished, this, [this, tag] { emit exited(tag); });

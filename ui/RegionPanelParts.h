@@ -2,8 +2,6 @@
 
 #include <QGroupBox>
 
-#include <array>
-
 class NLanguage;
 class NqzRegion;
 class NRegion;
@@ -12,27 +10,15 @@ class QLabel;
 class QLineEdit;
 
 // What the parameter panels of the drawn region kinds (time, clock, countdown,
-// temperature) share: the colour lists, the built-in font size list and the
-// box with the region's rectangle.
+// temperature) share that works on the region: the built-in font size list
+// and the box with the region's rectangle.
 namespace RegionPanelParts {
-
-// The Windows colours of the colour lists, by the index a region stores:
-// red, green, yellow.
-inline constexpr std::array<quint32, 3> Colours{0x0000FF, 0x008000, 0x0099FF};
-
-// Empties `box` and fills it with the language's "Red", "Green" and
-// "Yellow", each with its swatch and its Windows colour as item data, then
-// selects `index` (nothing when it is not in the list).
-void FillColours(QComboBox* box, const NLanguage& language, int index);
 
 // Cuts the region's built-in font size attribute `name` to the screen's
 // model (the largest size it has) and writes the cut value back; fills `box`
 // with "Small", "Middle", "Large" as far as the model has sizes and selects
 // the size.
 void FillSizeList(QComboBox* box, const NLanguage& language, NRegion& region, const QString& name);
-
-// A right-aligned edit that takes only digits, at most `digits` of them.
-QLineEdit* NumberEdit(QWidget* parent, int digits);
 
 } // namespace RegionPanelParts
 

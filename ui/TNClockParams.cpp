@@ -1,10 +1,11 @@
 #include "TNClockParams.h"
 
 #include "CaptionRoom.h"
+#include "FormParts.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
-#include "NRegion.h"
 #include "NqzRegion.h"
+#include "NRegion.h"
 #include "NSetting.h"
 #include "RegionPanelParts.h"
 #include "TNhfEditorForm.h"
@@ -58,7 +59,7 @@ void TNClockParams::BuildLayout()
     for (int i = 0; i < 5; ++i) {
         const int tag = FirstClockTag + i;
         *labels[i] = new QLabel(AdvPanel2);
-        *edits[i] = RegionPanelParts::NumberEdit(AdvPanel2, 2);
+        *edits[i] = FormParts::NumberEdit(AdvPanel2, 2);
         (*edits[i])->setProperty("Tag", tag);
         *colours[i] = new QComboBox(AdvPanel2);
         (*colours[i])->setProperty("Tag", i);
@@ -116,7 +117,7 @@ void TNClockParams::ReplaceTexts(const NLanguage& texts)
     AdvPanel3->setTitle(texts.GetParam(QStringLiteral("Background")));
     bkEditor->setText(texts.GetParam(QStringLiteral("Editor")));
     for (int tag = 0; tag < 5; ++tag)
-        RegionPanelParts::FillColours(ColourBox(tag), texts,
+        FormParts::FillColours(ColourBox(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ColourAttributes[tag])) : -1);
 }
 

@@ -1,14 +1,15 @@
 #include "TNHypertextParams.h"
 
 #include "CaptionRoom.h"
+#include "EffectsBox.h"
 #include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NQZITEM.h"
+#include "NqzRegion.h"
 #include "NRegion.h"
 #include "NSetting.h"
-#include "NqzRegion.h"
 #include "RegionPanelParts.h"
 #include "TNhfEditorForm.h"
 #include "UiLog.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -48,13 +48,6 @@ QString LineText(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-void SelectCode(QComboBox* box, quint32 code)
-{
-    const int index = box->findData(code);
-    if (index >= 0)
-        box->setCurrentIndex(index);
-}
-
 } // namespace
 
 TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : RegionKindPanel(host, parent)
@@ -62,14 +55,6 @@ TNHypertextParams::TNHypertextParams(NEditorHost& host, QWidget* parent) : Regio
     setObjectName(QStringLiteral("TNHypertextParams"));
     BuildLayout();
     CaptionRoom::FitLists(this);
-}
-
-QLineEdit* TNHypertextParams::SpeedEdit(int tag)
-{
-    QLineEdit* edit = RegionPanelParts::NumberEdit(AdvPanel3, 3);
-    edit->setProperty("Tag", tag);
-    connect(edit, &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
-    return edit;
 }
 
 void TNHypertextParams::BuildLayout()
@@ -105,33 +90,9 @@ void TNHypertextParams::BuildLayout()
     listBox->addWidget(moveDown, 3, 1);
     row->addWidget(AdvPanel2, 1);
 
-    AdvPanel3 = new QGroupBox(this);
+    AdvPanel3 = new EffectsBox(this);
     AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
-    auto* effects = new QGridLayout(AdvPanel3);
-    LabelDisp = new QLabel(AdvPanel3);
-    LabelClear = new QLabel(AdvPanel3);
-    LabelDwell = new QLabel(AdvPanel3);
-    DispEffects = new QComboBox(AdvPanel3);
-    DispEffects->setObjectName(QStringLiteral("DispEffects"));
-    ClearEffects = new QComboBox(AdvPanel3);
-    ClearEffects->setObjectName(QStringLiteral("ClearEffects"));
-    DispSpeed = SpeedEdit(TagDispSpeed);
-    ClearSpeed = SpeedEdit(TagClearSpeed);
-    DwellTime = SpeedEdit(TagDwell);
-    DispSpeedUnit = new QLabel(AdvPanel3);
-    ClearSpeedUnit = new QLabel(AdvPanel3);
-    DwellTimeUnit = new QLabel(AdvPanel3);
-    effects->addWidget(LabelDisp, 0, 0);
-    effects->addWidget(DispEffects, 0, 1);
-    effects->addWidget(DispSpeed, 0, 2);
-    effects->addWidget(DispSpeedUnit, 0, 3);
-    effects->addWidget(LabelClear, 1, 0);
-    effects->addWidget(ClearEffects, 1, 1);
-    effects->addWidget(ClearSpeed, 1, 2);
-    effects->addWidget(ClearSpeedUnit, 1, 3);
-    effects->addWidget(LabelDwell, 2, 0);
-    effects->addWidget(DwellTime, 2, 2);
-    effects->addWidget(DwellTimeUnit, 2, 3);
+    EffectsControls::operator=(*AdvPanel3);
     row->addWidget(AdvPanel3);
 
     connect(addFile, &QPushButton::clicked, this, &TNHypertextParams::addFileClick);
@@ -145,6 +106,7 @@ void TNHypertextParams::BuildLayout()
     connect(ListBox, &QListWidget::itemDoubleClicked, this, &TNHypertextParams::ListBoxDblClick);
     connect(DispEffects, &QComboBox::activated, this, &TNHypertextParams::DispEffectsClick);
     connect(ClearEffects, &QComboBox::activated, this, &TNHypertextParams::ClearEffectsClick);
+    connect(AdvPanel3, &EffectsBox::edited, this, &TNHypertextParams::EditXExit);
 }
 
 QString TNHypertextParams::Text(const char* key) const
@@ -155,13 +117,7 @@ QString TNHypertextParams::Text(const char* key) const
 void TNHypertextParams::ReplaceTexts(const NLanguage& texts)
 {
     AdvPanel2->setTitle(Text("FileList"));
-    AdvPanel3->setTitle(Text("EffectSetting"));
-    LabelDisp->setText(Text("Display"));
-    LabelClear->setText(Text("Clear"));
-    LabelDwell->setText(Text("Dwell"));
-    DispSpeedUnit->setText(Text("ms"));
-    ClearSpeedUnit->setText(Text("ms"));
-    DwellTimeUnit->setText(Text("sec"));
+    AdvPanel3->ReplaceLanguage(texts);
 
     const bool wasLoading = std::exchange(m_loading, true);
     AssignList(texts, DispEffects, QStringLiteral("DisplayEffects"), m_doc ? int(m_doc->DispEffect) : -1);
@@ -169,7 +125,7 @@ void TNHypertextParams::ReplaceTexts(const NLanguage& texts)
     // The combos edit the selected item while there is one; they show its
     // effects rather than the region's.
     if (const NQZITEM* item = SelectedItem())
-        ShowEffects(quint32(item->dispEffect), quint32(item->clearEffect));
+        AdvPanel3->ShowEffects(quint32(item->dispEffect), quint32(item->clearEffect));
     m_loading = wasLoading;
 
     addFile->setText(Text("Add"));
@@ -183,7 +139,7 @@ void TNHypertextParams::LoadRegion(NRegion& region)
 {
     if (!TakeRegion(region))
         return;
-    ShowEffects(m_doc->DispEffect, m_doc->ClearEffect);
+    AdvPanel3->ShowEffects(m_doc->DispEffect, m_doc->ClearEffect);
     DispSpeed->setText(QString::number(m_doc->DispSpeed));
     ClearSpeed->setText(QString::number(m_doc->ClearSpeed));
     DwellTime->setText(QString::number(m_doc->DwellTime));
@@ -214,19 +170,13 @@ void TNHypertextParams::SelectLine(int row)
     m_loading = wasLoading;
 }
 
-void TNHypertextParams::ShowEffects(quint32 dispEffect, quint32 clearEffect)
-{
-    SelectCode(DispEffects, dispEffect);
-    SelectCode(ClearEffects, clearEffect);
-}
-
 void TNHypertextParams::ShowItem(int row)
 {
     const NQZITEM* item = m_doc ? m_doc->GetItem(row) : nullptr;
     if (!item)
         return;
     const bool wasLoading = std::exchange(m_loading, true);
-    ShowEffects(quint32(item->dispEffect), quint32(item->clearEffect));
+    AdvPanel3->ShowEffects(quint32(item->dispEffect), quint32(item->clearEffect));
     DispSpeed->setText(QString::number(item->dispSpeed));
     ClearSpeed->setText(QString::number(item->clearSpeed));
     DwellTime->setText(QString::number(item->dwellTime));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectsBox.h"
 #include "RegionKindPanel.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class QToolButton;
 // of document and picture items, and the effects of the selected item (or,
 // with no item selected, the region's own effects that the next added item
 // starts from). Every change goes straight into the region's document.
-class TNHypertextParams : public RegionKindPanel
+class TNHypertextParams : public RegionKindPanel, public EffectsControls
 {
     Q_OBJECT
 
@@ -42,17 +43,13 @@ public:
 
     // --- components, named as the handlers know them ---
     QGroupBox* AdvPanel2 = nullptr; // the item list
-    QGroupBox* AdvPanel3 = nullptr; // the effects
+    EffectsBox* AdvPanel3 = nullptr; // the effects
     QPushButton* addFile = nullptr;
     QMenu* addMenu = nullptr;
     QAction *NewHypertext = nullptr, *AddHypertext = nullptr, *AddPicture = nullptr;
     QPushButton* delFile = nullptr;
     QToolButton *moveUp = nullptr, *moveDown = nullptr;
     QListWidget* ListBox = nullptr;
-    QLabel *LabelDisp = nullptr, *LabelClear = nullptr, *LabelDwell = nullptr;
-    QComboBox *DispEffects = nullptr, *ClearEffects = nullptr;
-    QLineEdit *DispSpeed = nullptr, *ClearSpeed = nullptr, *DwellTime = nullptr;
-    QLabel *DispSpeedUnit = nullptr, *ClearSpeedUnit = nullptr, *DwellTimeUnit = nullptr;
 
 public slots:
     // The number edits by Tag: 0 to 3 the rectangle, 4 display speed, 5 clear
@@ -75,11 +72,9 @@ protected:
 
 private:
     void BuildLayout();
-    QLineEdit* SpeedEdit(int tag);
     void AddItem(const QString& path, qint32 kind);
     void SelectLine(int row);
     void ShowItem(int row);
-    void ShowEffects(quint32 dispEffect, quint32 clearEffect);
     NQZITEM* SelectedItem() const;
     void RunEditor(NFileEdit& edit);
     QString Text(const char* key) const;

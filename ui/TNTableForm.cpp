@@ -1,9 +1,9 @@
 #include "TNTableForm.h"
 
 #include "CaptionRoom.h"
+#include "FormParts.h"
 #include "MessageService.h"
 #include "NLanguage.h"
-#include "RegionPanelParts.h"
 #include "RichTextTable.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@ TNTableForm::TNTableForm(QWidget* owner, const NLanguage& language, QTextEdit* c
     setWindowTitle(language.GetParam(QStringLiteral("NewTable")));
 
     const auto numberEdit = [this](const char* name, int digits, const char* value) {
-        QLineEdit* edit = RegionPanelParts::NumberEdit(this, digits);
+        QLineEdit* edit = FormParts::NumberEdit(this, digits);
         edit->setObjectName(QLatin1String(name));
         edit->setText(QLatin1String(value));
         return edit;
@@ -45,7 +45,7 @@ TNTableForm::TNTableForm(QWidget* owner, const NLanguage& language, QTextEdit* c
     tableColorLabel = label("tableColorLabel", "Color");
     tableColor = new QComboBox(this);
     tableColor->setObjectName(QStringLiteral("tableColor"));
-    RegionPanelParts::FillColours(tableColor, language, 0);
+    FormParts::FillColours(tableColor, language, 0);
     tableUseFixedWidth = new QCheckBox(language.GetParam(QStringLiteral("FixedCellsWidth")), this);
     tableUseFixedWidth->setObjectName(QStringLiteral("tableUseFixedWidth"));
     tableUseFixedWidth->setChecked(true);

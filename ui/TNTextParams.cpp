@@ -2,6 +2,8 @@
 
 #include "AnsiCodec.h"
 #include "CaptionRoom.h"
+#include "EffectsBox.h"
+#include "FormParts.h"
 #include "LanguageList.h"
 #include "MessageService.h"
 #include "NEditorHost.h"
@@ -19,7 +21,6 @@
 #include "RichTextStyle.h"
 #include "TNhfEditorForm.h"
 #include "UiLog.h"
-#include "WinColor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,8 +34,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
-#include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -44,18 +43,10 @@
 
 namespace {
 
-constexpr int EditorMargin = 3;
 constexpr int RenderPauseMs = 100;
 constexpr int DwellAfterEffectZero = 10;
 
 enum Tag { TagX, TagY, TagW, TagH, TagDispSpeed, TagClearSpeed, TagDwell };
-
-QIcon ColourIcon(quint32 windowsColour)
-{
-    QPixmap swatch(14, 14);
-    swatch.fill(WinColor(windowsColour).toQColor());
-    return QIcon(swatch);
-}
 
 // The editor's normal text: Arial, red, in the smallest size of the list.
 QFont NormalFont()
@@ -102,17 +93,11 @@ TNTextParams::TNTextParams(NEditorHost& host, QWidget* parent) : NParamPanel(par
     CaptionRoom::FitLists(this);
 }
 
-QLineEdit* TNTextParams::NumberEdit(int tag, int digits)
+QLineEdit* TNTextParams::PositionEdit(int tag)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setMaxLength(digits);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+    QLineEdit* edit = FormParts::NumberEdit(this, 4);
     edit->setProperty("Tag", tag);
-    if (tag <= TagH)
-        connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
-    else
-        connect(edit, &QLineEdit::textEdited, this, [this, tag] { EditXExit(tag); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, tag] { EditXExit(tag); });
     return edit;
 }
 
@@ -128,10 +113,10 @@ void TNTextParams::BuildLayout()
     LabelY = new QLabel(AdvPanel1);
     LabelW = new QLabel(AdvPanel1);
     LabelH = new QLabel(AdvPanel1);
-    EditX = NumberEdit(TagX, 4);
-    EditY = NumberEdit(TagY, 4);
-    EditW = NumberEdit(TagW, 4);
-    EditH = NumberEdit(TagH, 4);
+    EditX = PositionEdit(TagX);
+    EditY = PositionEdit(TagY);
+    EditW = PositionEdit(TagW);
+    EditH = PositionEdit(TagH);
     const QList<QPair<QLabel*, QLineEdit*>> positions{{LabelX, EditX}, {LabelY, EditY}, {LabelW, EditW}, {LabelH, EditH}};
     for (int i = 0; i < positions.size(); ++i) {
         rect->addWidget(positions[i].first, i, 0);
@@ -140,44 +125,18 @@ void TNTextParams::BuildLayout()
     AdvPanel1->setEnabled(false);
     row->addWidget(AdvPanel1);
 
-    AdvPanel2 = new QGroupBox(this);
+    AdvPanel2 = new EffectsBox(this);
     AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
-    auto* effects = new QGridLayout(AdvPanel2);
-    LabelDisp = new QLabel(AdvPanel2);
-    LabelClear = new QLabel(AdvPanel2);
-    LabelDwell = new QLabel(AdvPanel2);
+    EffectsControls::operator=(*AdvPanel2);
     // These two captions are never translated.
     Label1 = new QLabel(QStringLiteral("颜色"), AdvPanel2);
     Label2 = new QLabel(QStringLiteral("字体"), AdvPanel2);
-    DispEffects = new QComboBox(AdvPanel2);
-    DispEffects->setObjectName(QStringLiteral("DispEffects"));
-    ClearEffects = new QComboBox(AdvPanel2);
-    ClearEffects->setObjectName(QStringLiteral("ClearEffects"));
-    DispSpeed = NumberEdit(TagDispSpeed, 3);
-    ClearSpeed = NumberEdit(TagClearSpeed, 3);
-    DwellTime = NumberEdit(TagDwell, 3);
-    DispSpeedUnit = new QLabel(AdvPanel2);
-    ClearSpeedUnit = new QLabel(AdvPanel2);
-    DwellTimeUnit = new QLabel(AdvPanel2);
     EditColor = new QComboBox(AdvPanel2);
     EditColor->setObjectName(QStringLiteral("EditColor"));
     EditSize = new QComboBox(AdvPanel2);
     EditSize->setObjectName(QStringLiteral("EditSize"));
-    effects->addWidget(LabelDisp, 0, 0);
-    effects->addWidget(DispEffects, 0, 1);
-    effects->addWidget(DispSpeed, 0, 2);
-    effects->addWidget(DispSpeedUnit, 0, 3);
-    effects->addWidget(LabelClear, 1, 0);
-    effects->addWidget(ClearEffects, 1, 1);
-    effects->addWidget(ClearSpeed, 1, 2);
-    effects->addWidget(ClearSpeedUnit, 1, 3);
-    effects->addWidget(LabelDwell, 2, 0);
-    effects->addWidget(DwellTime, 2, 2);
-    effects->addWidget(DwellTimeUnit, 2, 3);
-    effects->addWidget(Label1, 3, 0);
-    effects->addWidget(EditColor, 3, 1);
-    effects->addWidget(Label2, 4, 0);
-    effects->addWidget(EditSize, 4, 1);
+    AdvPanel2->AddRow(Label1, EditColor);
+    AdvPanel2->AddRow(Label2, EditSize);
     // The clear speed is kept in the document but never offered.
     ClearSpeed->setVisible(false);
     ClearSpeedUnit->setVisible(false);
@@ -191,11 +150,7 @@ void TNTextParams::BuildLayout()
     rve->setObjectName(QStringLiteral("rve"));
     rve->setFrameShape(QFrame::NoFrame);
     rve->setAcceptRichText(false);
-    // Text shows as on the LEDs: normal text is red on black.
-    QPalette palette = rve->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, WinColor(TextColours[0]).toQColor());
-    rve->setPalette(palette);
+    RichTextStyle::ShowAsLeds(rve);
     rve->installEventFilter(this);
     // About twenty characters of the normal text stay in view however much
     // room the other groups ask for; a narrow window scrolls the panel.
@@ -210,6 +165,7 @@ void TNTextParams::BuildLayout()
 
     connect(DispEffects, &QComboBox::activated, this, &TNTextParams::DispEffectsChange);
     connect(ClearEffects, &QComboBox::activated, this, &TNTextParams::ClearEffectsClick);
+    connect(AdvPanel2, &EffectsBox::edited, this, &TNTextParams::EditXExit);
     connect(EditSize, &QComboBox::activated, this, &TNTextParams::EditSizeClick);
     connect(EditColor, &QComboBox::activated, this, &TNTextParams::EditColorClick);
     connect(rve, &QTextEdit::textChanged, this, &TNTextParams::rveChange);
@@ -247,21 +203,13 @@ int TNTextParams::ScreenHeight() const
     return m_region ? int(m_region->Owner().Owner().Document().height) : 0;
 }
 
-// An empty document in the normal text style, with the editor's margins.
+// An empty document in the normal text style.
 void TNTextParams::ResetEditor()
 {
     auto* document = new QTextDocument(rve);
     document->setDefaultFont(NormalFont());
-    document->setDocumentMargin(EditorMargin);
-    const QPointer<QTextDocument> previous = rve->document();
     const bool wasLoading = std::exchange(m_loading, true);
-    rve->setDocument(document);
-    if (previous && previous != document && previous->parent() == rve)
-        delete previous.data();
-    // The editor keeps the format typed last across documents; a new
-    // document starts in the normal text style.
-    rve->setTextCursor(QTextCursor(document));
-    rve->setCurrentCharFormat(QTextCharFormat());
+    RichTextStyle::ReplaceDocument(rve, document);
     m_loading = wasLoading;
 }
 
@@ -285,17 +233,11 @@ void TNTextParams::ReplaceLanguage()
         return;
 
     AdvPanel1->setTitle(Text(QStringLiteral("RegionRect")));
-    AdvPanel2->setTitle(Text(QStringLiteral("EffectSetting")));
     LabelX->setText(Text(QStringLiteral("OriginX")));
     LabelY->setText(Text(QStringLiteral("OriginY")));
     LabelW->setText(Text(QStringLiteral("RegionWidth")));
     LabelH->setText(Text(QStringLiteral("RegionHeight")));
-    LabelDisp->setText(Text(QStringLiteral("Display")));
-    LabelClear->setText(Text(QStringLiteral("Clear")));
-    LabelDwell->setText(Text(QStringLiteral("Dwell")));
-    DispSpeedUnit->setText(Text(QStringLiteral("ms")));
-    ClearSpeedUnit->setText(Text(QStringLiteral("ms")));
-    DwellTimeUnit->setText(Text(QStringLiteral("sec")));
+    AdvPanel2->ReplaceLanguage(m_host.Language());
     N7->setText(Text(QStringLiteral("Pictrue")));
     N8->setText(Text(QStringLiteral("Table")));
     N1->setText(Text(QStringLiteral("Undo")));
@@ -310,28 +252,12 @@ void TNTextParams::ReplaceLanguage()
         EditSize->setCurrentIndex(int(m_doc->FontSize));
     AssignList(texts, DispEffects, QStringLiteral("DisplayEffects2"), m_doc ? int(m_doc->DispEffect) : -1);
     AssignList(texts, ClearEffects, QStringLiteral("ClearEffects2"), m_doc ? int(m_doc->ClearEffect) : -1);
-    FillColours();
+    FormParts::FillColours(EditColor, texts, 0);
     m_loading = wasLoading;
     if (m_doc)
         ShowCodePageMark();
 
     m_lastLanguage = language;
-}
-
-void TNTextParams::FillColours()
-{
-    static const char* const names[] = {"Red", "Green", "Yellow"};
-    EditColor->clear();
-    for (std::size_t i = 0; i < TextColours.size(); ++i)
-        EditColor->addItem(ColourIcon(TextColours[i]), Text(QString::fromLatin1(names[i])), TextColours[i]);
-    EditColor->setCurrentIndex(0);
-}
-
-void TNTextParams::SelectCode(QComboBox* box, quint32 code)
-{
-    const int index = box->findData(code);
-    if (index >= 0)
-        box->setCurrentIndex(index);
 }
 
 void TNTextParams::SetAcceptsLineBreaks(bool accepts)
@@ -364,9 +290,9 @@ void TNTextParams::LoadRegion(NRegion& region)
     // A text region is always centred vertically once it has been shown.
     m_doc->VAlign = 2;
 
-    SelectCode(DispEffects, m_doc->DispEffect);
+    EffectsBox::SelectCode(DispEffects, m_doc->DispEffect);
     SetAcceptsLineBreaks(!IsSingleLineEffect(m_doc->DispEffect));
-    SelectCode(ClearEffects, m_doc->ClearEffect);
+    EffectsBox::SelectCode(ClearEffects, m_doc->ClearEffect);
     ShowClearEnabled(m_doc->DispEffect);
 
     EditX->setText(QString::number(region.GetX()));
@@ -400,14 +326,7 @@ void TNTextParams::LoadContent()
         QTextCursor(rve->document()).insertText(AnsiCodec::system().decode(m_doc->plainText));
         return;
     }
-    QTextDocument* document = read.document.release();
-    document->setParent(rve);
-    document->setDocumentMargin(EditorMargin);
-    const QPointer<QTextDocument> previous = rve->document();
-    rve->setDocument(document);
-    if (previous && previous != document && previous->parent() == rve)
-        delete previous.data();
-    rve->setTextCursor(QTextCursor(document));
+    RichTextStyle::ReplaceDocument(rve, read.document.release());
 }
 
 void TNTextParams::ShowPosition(const NRegion& region, int tag, qint64 value)
@@ -504,7 +423,7 @@ void TNTextParams::DispEffectsChange()
     if (IsSingleLineEffect(code)) {
         m_loading = true;
         if (!MakeSingleLine(true)) {
-            SelectCode(DispEffects, m_doc->DispEffect);
+            EffectsBox::SelectCode(DispEffects, m_doc->DispEffect);
             m_loading = false;
             return;
         }
@@ -600,9 +519,7 @@ void TNTextParams::EditColorClick()
 {
     if (m_styleUpdating || !m_region || EditColor->currentIndex() < 0)
         return;
-    QTextCharFormat format;
-    format.setForeground(WinColor(EditColor->currentData().toUInt()).toQColor());
-    ApplyToAllText(format);
+    ApplyToAllText(RichTextStyle::Colour(EditColor->currentData().toUInt()));
     if (isVisible())
         rve->setFocus();
     m_doc->FontColor = quint32(EditColor->currentIndex());
@@ -628,14 +545,8 @@ void TNTextParams::rveChange()
 void TNTextParams::rveCurTextStyleChanged(const QTextCharFormat& format)
 {
     m_styleUpdating = true;
-    const QColor colour = format.foreground().style() == Qt::NoBrush ? WinColor(TextColours[0]).toQColor()
-                                                                     : format.foreground().color();
-    for (int i = 0; i < EditColor->count(); ++i) {
-        if (WinColor(EditColor->itemData(i).toUInt()).toQColor() == colour) {
-            EditColor->setCurrentIndex(i);
-            break;
-        }
-    }
+    if (const int entry = RichTextStyle::ColourEntry(EditColor, format); entry >= 0)
+        EditColor->setCurrentIndex(entry);
     m_styleUpdating = false;
 }
 

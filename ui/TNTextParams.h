@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectsBox.h"
 #include "NParamPanel.h"
 
 #include <QTimer>
@@ -24,7 +25,7 @@ class QTextEdit;
 // content. Every edit goes straight into the region's document (the content
 // in our stored form and, after every edit of the text, the 8-bit plain text
 // that goes to the controller) and the region is rendered again.
-class TNTextParams : public NParamPanel
+class TNTextParams : public NParamPanel, public EffectsControls
 {
     Q_OBJECT
 
@@ -48,10 +49,6 @@ public:
     static bool IsSingleLineEffect(quint32 code) { return code == 102 || code == 203; }
     static bool HasNoClearEffect(quint32 code) { return IsSingleLineEffect(code) || code == 204 || code == 205; }
 
-    // The Windows colours of the colour list, by the index stored as the
-    // region's font colour: red, green, yellow.
-    static constexpr std::array<quint32, 3> TextColours{0x0000FF, 0x008000, 0x0099FF};
-
     TNTextParams(NEditorHost& host, QWidget* parent = nullptr);
 
     void ReplaceLanguage() override;
@@ -74,14 +71,12 @@ public:
 
     // --- components, named as the handlers know them ---
     QGroupBox* AdvPanel1 = nullptr; // the region rectangle, shown disabled
-    QGroupBox* AdvPanel2 = nullptr; // the effects
+    EffectsBox* AdvPanel2 = nullptr; // the effects
     QWidget* AdvPanel3 = nullptr;   // the editor
     QLabel *LabelX = nullptr, *LabelY = nullptr, *LabelW = nullptr, *LabelH = nullptr;
     QLineEdit *EditX = nullptr, *EditY = nullptr, *EditW = nullptr, *EditH = nullptr;
-    QLineEdit *DispSpeed = nullptr, *ClearSpeed = nullptr, *DwellTime = nullptr;
-    QLabel *DispSpeedUnit = nullptr, *ClearSpeedUnit = nullptr, *DwellTimeUnit = nullptr;
-    QComboBox *DispEffects = nullptr, *ClearEffects = nullptr, *EditColor = nullptr, *EditSize = nullptr;
-    QLabel *LabelDisp = nullptr, *LabelClear = nullptr, *LabelDwell = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+    QComboBox *EditColor = nullptr, *EditSize = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
     QTextEdit* rve = nullptr;
     // Shown beside the editor while the text holds characters the code page
     // lacks; its tooltip says what happens to them and the way out.
@@ -110,7 +105,7 @@ protected:
 private:
     void BuildLayout();
     void BuildMenu();
-    QLineEdit* NumberEdit(int tag, int digits);
+    QLineEdit* PositionEdit(int tag);
     void ResetEditor();
     void LoadContent();
     void SetAcceptsLineBreaks(bool accepts);
@@ -122,8 +117,6 @@ private:
     void SetCodePageMark(const AnsiCodec& codec, bool lost);
     QString CodePageNotice(const AnsiCodec& codec) const;
     void ApplyToAllText(const QTextCharFormat& format);
-    void SelectCode(QComboBox* box, quint32 code);
-    void FillColours();
     QString Text(const QString& key) const;
     int ScreenHeight() const;
 

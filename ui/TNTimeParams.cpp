@@ -1,11 +1,12 @@
 #include "TNTimeParams.h"
 
 #include "CaptionRoom.h"
+#include "FormParts.h"
 #include "NDispData.h"
 #include "NEditorHost.h"
 #include "NLanguage.h"
-#include "NRegion.h"
 #include "NqzRegion.h"
+#include "NRegion.h"
 #include "RegionPanelParts.h"
 
 #include <QCheckBox>
@@ -55,7 +56,7 @@ void TNTimeParams::BuildLayout()
     useMultiLine = new QRadioButton(AdvPanel2);
     unitSize = new QComboBox(AdvPanel2);
     LabelSpace = new QLabel(AdvPanel2);
-    unitSpace = RegionPanelParts::NumberEdit(AdvPanel2, 2);
+    unitSpace = FormParts::NumberEdit(AdvPanel2, 2);
     replaceLocation = new QCheckBox(AdvPanel2);
     showDate = new QCheckBox(AdvPanel2);
     showWeek = new QCheckBox(AdvPanel2);
@@ -138,7 +139,7 @@ void TNTimeParams::ReplaceTexts(const NLanguage& texts)
     const bool wasLoading = std::exchange(m_loading, true);
     FillSizeList(unitSize, QStringLiteral("size"));
     for (int tag = TagDateColor; tag <= TagTimeColor; ++tag)
-        RegionPanelParts::FillColours(List(tag), texts,
+        FormParts::FillColours(List(tag), texts,
                                       m_doc ? m_doc->GetAttribute(Attribute(ListAttributes[tag])) : -1);
     m_loading = wasLoading;
 }

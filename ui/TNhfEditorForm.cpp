@@ -4,17 +4,15 @@
 #include "CaptionRoom.h"
 #include "MessageService.h"
 #include "NLanguage.h"
-#include "RegionPanelParts.h"
 #include "RichTextFormat.h"
+#include "RichTextFormatRow.h"
 #include "RichTextInsert.h"
 #include "RichTextSingleLine.h"
 #include "RichTextStyle.h"
 #include "TableMenu.h"
 #include "UiLog.h"
-#include "WinColor.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -25,8 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPointer>
-#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,24 +33,11 @@
 
 namespace {
 
-constexpr int EditorMargin = 3;
-constexpr int SmallestSize = 5;
 constexpr int LargestSize = 99;
 constexpr int WidestSpacing = 99;
 constexpr int TightestLineSpacing = 50;
 constexpr int WidestLineSpacing = 195;
 constexpr int LineSpacingStep = 5;
-
-enum Valign { ValignTop = 0, ValignBottom = 1, ValignCenter = 2 };
-
-// The document an empty editor starts from: normal text is Arial, in the
-// editor's margins.
-QTextDocument* EmptyDocument()
-{
-    auto* document = new QTextDocument;
-    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
-    return document;
-}
 
 } // namespace
 
@@ -69,7 +52,7 @@ TNhfEditorForm::TNhfEditorForm(QWidget* owner, const NLanguage& language, const 
     BuildEditMenu();
     TranslateCaptions();
     ResetDocument();
-    ShowValign(valign);
+    m_row->ShowValign(valign);
 }
 
 TNhfEditorForm::TNhfEditorForm(QWidget* owner, const NLanguage& language, const QString& projectFolder,
@@ -100,13 +83,10 @@ QString TNhfEditorForm::Text(const char* key) const
     return m_language.GetParam(QString::fromLatin1(key));
 }
 
-QToolButton* TNhfEditorForm::Button(const QString& text, const QString& name, int tag, bool checkable)
+QToolButton* TNhfEditorForm::Button(const QString& name)
 {
     auto* button = new QToolButton(this);
     button->setObjectName(name);
-    button->setText(text);
-    button->setCheckable(checkable);
-    button->setProperty("Tag", tag);
     return button;
 }
 
@@ -118,28 +98,21 @@ void TNhfEditorForm::BuildToolRow()
     column->addLayout(files);
     column->addLayout(formats);
 
-    openBtn = Button(QString(), QStringLiteral("openBtn"), 0, false);
-    saveBtn = Button(QString(), QStringLiteral("saveBtn"), 0, false);
-    insertBtn = Button(QString(), QStringLiteral("insertBtn"), 0, false);
+    openBtn = Button(QStringLiteral("openBtn"));
+    saveBtn = Button(QStringLiteral("saveBtn"));
+    insertBtn = Button(QStringLiteral("insertBtn"));
     insertMenu = new QMenu(this);
     insertMenu->setObjectName(QStringLiteral("insertMenu"));
     insertText = insertMenu->addAction(QString());
     insertRTF = insertMenu->addAction(QString());
     insertHF = insertMenu->addAction(QString());
     insertPicture = insertMenu->addAction(QString());
-    tableBtn = Button(QString(), QStringLiteral("tableBtn"), 0, false);
+    tableBtn = Button(QStringLiteral("tableBtn"));
     tableBtn->setPopupMode(QToolButton::InstantPopup);
     tableBtn->setEnabled(!m_singleLine);
 
-    EditFont = new QComboBox(this);
-    EditFont->setObjectName(QStringLiteral("EditFont"));
-    EditFont->addItems(RichTextStyle::FontFamilies());
-    EditSize = new QComboBox(this);
-    EditSize->setObjectName(QStringLiteral("EditSize"));
-    for (int size = SmallestSize; size <= LargestSize; ++size)
-        EditSize->addItem(QString::number(size));
-    EditColor = new QComboBox(this);
-    EditColor->setObjectName(QStringLiteral("EditColor"));
+    m_row = new RichTextFormatRow(LargestSize, this);
+    RichTextFormatControls::operator=(*m_row);
     charSpacingLabel = new QLabel(this);
     charSpacing = new QComboBox(this);
     charSpacing->setObjectName(QStringLiteral("charSpacing"));
@@ -150,25 +123,9 @@ void TNhfEditorForm::BuildToolRow()
     lineSpacing->setObjectName(QStringLiteral("lineSpacing"));
     for (int spacing = TightestLineSpacing; spacing <= WidestLineSpacing; spacing += LineSpacingStep)
         lineSpacing->addItem(QString::number(spacing));
-
-    EditBold = Button(QStringLiteral("B"), QStringLiteral("EditBold"), 1, true);
-    EditItalic = Button(QStringLiteral("I"), QStringLiteral("EditItalic"), 2, true);
-    EditUnderline = Button(QStringLiteral("U"), QStringLiteral("EditUnderline"), 3, true);
-    EditAlignLeft = Button(QStringLiteral("⇤"), QStringLiteral("EditAlignLeft"), RichTextStyle::AlignLeft, true);
-    EditAlignCenter =
-        Button(QStringLiteral("↔"), QStringLiteral("EditAlignCenter"), RichTextStyle::AlignCenter, true);
-    EditAlignRight = Button(QStringLiteral("⇥"), QStringLiteral("EditAlignRight"), RichTextStyle::AlignRight, true);
-    EditAlignNone = Button(QStringLiteral("☰"), QStringLiteral("EditAlignNone"), RichTextStyle::AlignJustify, true);
-    EditValignTop = Button(QStringLiteral("⤒"), QStringLiteral("EditValignTop"), ValignTop, true);
-    EditValignBottom = Button(QStringLiteral("⤓"), QStringLiteral("EditValignBottom"), ValignBottom, true);
-    EditValignCenter = Button(QStringLiteral("↕"), QStringLiteral("EditValignCenter"), ValignCenter, true);
-    m_align = new QButtonGroup(this);
-    for (QToolButton* button : {EditAlignLeft, EditAlignCenter, EditAlignRight, EditAlignNone})
-        m_align->addButton(button);
-    m_valign = new QButtonGroup(this);
-    for (QToolButton* button : {EditValignTop, EditValignBottom, EditValignCenter})
-        m_valign->addButton(button);
-    EditValignTop->setChecked(true);
+    // The keyboard goes along the first line of tools before the second.
+    setTabOrder(EditColor, charSpacing);
+    setTabOrder(charSpacing, lineSpacing);
 
     for (QWidget* widget :
          std::initializer_list<QWidget*>{openBtn, saveBtn, insertBtn, tableBtn, EditFont, EditSize, EditColor,
@@ -184,11 +141,7 @@ void TNhfEditorForm::BuildToolRow()
     rve = new QTextEdit(this);
     rve->setObjectName(QStringLiteral("rve"));
     rve->setAcceptRichText(true);
-    // Text shows as on the LEDs: normal text is red on black.
-    QPalette palette = rve->palette();
-    palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, WinColor(RegionPanelParts::Colours[0]).toQColor());
-    rve->setPalette(palette);
+    RichTextStyle::ShowAsLeds(rve);
     rve->installEventFilter(this);
     rve->viewport()->installEventFilter(this);
     column->addWidget(rve, 1);
@@ -203,21 +156,11 @@ void TNhfEditorForm::BuildToolRow()
     connect(insertRTF, &QAction::triggered, this, &TNhfEditorForm::insertRTFClick);
     connect(insertHF, &QAction::triggered, this, &TNhfEditorForm::insertHFClick);
     connect(insertPicture, &QAction::triggered, this, &TNhfEditorForm::insertPictureClick);
-    connect(EditFont, &QComboBox::activated, this, &TNhfEditorForm::EditFontClick);
-    connect(EditSize, &QComboBox::activated, this, &TNhfEditorForm::EditSizeClick);
-    connect(EditColor, &QComboBox::activated, this, &TNhfEditorForm::EditColorClick);
     connect(charSpacing, &QComboBox::activated, this, &TNhfEditorForm::charSpacingClick);
     connect(lineSpacing, &QComboBox::activated, this, &TNhfEditorForm::lineSpacingClick);
-    for (QToolButton* button : {EditBold, EditItalic, EditUnderline}) {
-        const int tag = button->property("Tag").toInt();
-        connect(button, &QToolButton::clicked, this, [this, tag] { EditBoldClick(tag); });
-    }
-    connect(m_align, &QButtonGroup::buttonClicked, this, &TNhfEditorForm::EditAlignLeftClick);
-    connect(m_valign, &QButtonGroup::buttonClicked, this,
-            [this](QAbstractButton* button) { EditValignTopClick(button->property("Tag").toInt()); });
+    m_row->Bind(rve, this);
+    connect(m_row, &RichTextFormatRow::valignClicked, this, &TNhfEditorForm::EditValignTopClick);
     connect(rve, &QTextEdit::textChanged, this, &TNhfEditorForm::rveChange);
-    connect(rve, &QTextEdit::currentCharFormatChanged, this, &TNhfEditorForm::rveCurTextStyleChanged);
-    connect(rve, &QTextEdit::cursorPositionChanged, this, &TNhfEditorForm::rveCurParaStyleChanged);
 }
 
 void TNhfEditorForm::BuildEditMenu()
@@ -244,7 +187,7 @@ void TNhfEditorForm::TranslateCaptions()
     saveBtn->setText(Text("Save"));
     insertBtn->setText(Text("Insert"));
     tableBtn->setText(Text("Table"));
-    RegionPanelParts::FillColours(EditColor, m_language, 0);
+    m_row->ReplaceLanguage(m_language);
     charSpacingLabel->setText(Text("CharSpacing"));
     lineSpacingLabel->setText(Text("LineSpacing"));
     insertText->setText(Text("TextFile"));
@@ -259,24 +202,13 @@ void TNhfEditorForm::TranslateCaptions()
 
 void TNhfEditorForm::ResetDocument()
 {
-    SetDocument(EmptyDocument());
+    SetDocument(RichTextStyle::EmptyDocument());
 }
 
 void TNhfEditorForm::SetDocument(QTextDocument* document)
 {
-    document->setParent(rve);
-    document->setDocumentMargin(EditorMargin);
-    const QPointer<QTextDocument> previous = rve->document();
     m_loading = true;
-    rve->setDocument(document);
-    if (previous && previous != document && previous->parent() == rve)
-        delete previous.data();
-    // The editor keeps the format typed last across documents: the caret
-    // goes to the start of the new one, and an empty one starts in the
-    // normal text style.
-    rve->setTextCursor(QTextCursor(document));
-    if (document->isEmpty())
-        rve->setCurrentCharFormat(QTextCharFormat());
+    RichTextStyle::ReplaceDocument(rve, document);
     m_loading = false;
     rveCurTextStyleChanged(rve->currentCharFormat());
     rveCurParaStyleChanged();
@@ -307,13 +239,6 @@ std::optional<QByteArray> TNhfEditorForm::ReadFile(const QString& path)
     MessageService::instance().show(this, Text("Editor"), QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
                                     MessageService::Kind::Warning);
     return std::nullopt;
-}
-
-void TNhfEditorForm::ShowValign(int valign)
-{
-    QToolButton* const buttons[] = {EditValignTop, EditValignBottom, EditValignCenter};
-    if (valign >= ValignTop && valign <= ValignCenter)
-        buttons[valign]->setChecked(true);
 }
 
 QString TNhfEditorForm::FreeDocumentName(const QString& folder)
@@ -435,70 +360,41 @@ void TNhfEditorForm::rveDropFiles(const QStringList& paths)
         InsertFile(path);
 }
 
-void TNhfEditorForm::ApplyText(const QTextCharFormat& format, bool focus)
-{
-    rve->mergeCurrentCharFormat(format);
-    if (focus && isVisible())
-        rve->setFocus();
-}
-
 void TNhfEditorForm::EditFontClick()
 {
-    if (EditFont->currentIndex() >= 0 && !m_textLoading)
-        ApplyText(RichTextStyle::Family(EditFont->currentText()), true);
+    m_row->ApplyFont();
 }
 
 void TNhfEditorForm::EditSizeClick()
 {
-    if (EditSize->currentIndex() >= 0 && !m_textLoading)
-        ApplyText(RichTextStyle::PointSize(EditSize->currentText().toInt()), true);
+    m_row->ApplySize();
 }
 
 void TNhfEditorForm::EditColorClick()
 {
-    if (EditColor->currentIndex() >= 0 && !m_textLoading)
-        ApplyText(RichTextStyle::Colour(EditColor->currentData().toUInt()), false);
+    m_row->ApplyColour();
 }
 
 void TNhfEditorForm::EditBoldClick(int tag)
 {
-    QToolButton* const buttons[] = {EditBold, EditItalic, EditUnderline};
-    if (tag >= 1 && tag <= 3)
-        ApplyText(RichTextStyle::Emphasis(tag, buttons[tag - 1]->isChecked()), false);
+    m_row->ApplyEmphasis(tag);
 }
 
 void TNhfEditorForm::charSpacingClick()
 {
-    if (charSpacing->currentText().isEmpty() || m_textLoading)
-        return;
-    m_charSpacing = charSpacing->currentText().toInt();
-    ApplyText(RichTextStyle::CharSpacing(m_charSpacing), true);
+    if (!charSpacing->currentText().isEmpty())
+        m_row->ApplyCharSpacing(charSpacing->currentText().toInt());
 }
 
 void TNhfEditorForm::lineSpacingClick()
 {
-    if (m_paraLoading || lineSpacing->currentIndex() < 0)
-        return;
-    m_lineSpacing = lineSpacing->currentText().toInt();
-    ApplyParagraph();
+    if (lineSpacing->currentIndex() >= 0)
+        m_row->ApplyLineSpacing(lineSpacing->currentText().toInt());
 }
 
 void TNhfEditorForm::EditAlignLeftClick()
 {
-    ApplyParagraph();
-}
-
-int TNhfEditorForm::CurrentAlignment() const
-{
-    const QAbstractButton* pressed = m_align->checkedButton();
-    return pressed ? pressed->property("Tag").toInt() : RichTextStyle::AlignJustify;
-}
-
-// Alignment and line spacing go together, to the paragraphs of the selection.
-void TNhfEditorForm::ApplyParagraph()
-{
-    QTextCursor caret = rve->textCursor();
-    caret.mergeBlockFormat(RichTextStyle::Paragraph(CurrentAlignment(), m_lineSpacing));
+    m_row->ApplyAlignment();
 }
 
 void TNhfEditorForm::EditValignTopClick(int tag)
@@ -530,22 +426,15 @@ void TNhfEditorForm::rveChange()
 
 void TNhfEditorForm::rveCurTextStyleChanged(const QTextCharFormat& format)
 {
-    m_textLoading = true;
-    RichTextStyle::ShowCharFormat({EditFont, EditSize, EditColor, EditBold, EditItalic, EditUnderline}, format,
-                                  rve->document()->defaultFont());
-    charSpacing->setCurrentIndex(charSpacing->findText(QString::number(qRound(format.fontLetterSpacing()))));
-    m_textLoading = false;
+    const auto following = m_row->Following();
+    m_row->ShowCharFormat(format);
+    charSpacing->setCurrentIndex(charSpacing->findText(QString::number(RichTextStyle::CharSpacingOf(format))));
 }
 
 void TNhfEditorForm::rveCurParaStyleChanged()
 {
-    m_paraLoading = true;
-    const QTextBlockFormat format = rve->textCursor().blockFormat();
-    QToolButton* const buttons[] = {EditAlignLeft, EditAlignRight, EditAlignCenter, EditAlignNone};
-    buttons[RichTextStyle::AlignmentOf(format)]->setChecked(true);
-    m_lineSpacing = RichTextStyle::LineSpacingOf(format);
-    lineSpacing->setCurrentIndex(lineSpacing->findText(QString::number(m_lineSpacing)));
-    m_paraLoading = false;
+    const auto following = m_row->Following();
+    lineSpacing->setCurrentIndex(lineSpacing->findText(QString::number(m_row->ShowParagraph())));
 }
 
 bool TNhfEditorForm::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "NFileEdit.h"
 #include "NStreamEdit.h"
+#include "RichTextFormatControls.h"
 
 #include <QDialog>
 
@@ -10,7 +11,6 @@
 
 class NLanguage;
 class QAction;
-class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -18,6 +18,7 @@ class QTextCharFormat;
 class QTextDocument;
 class QTextEdit;
 class QToolButton;
+class RichTextFormatRow;
 class TableMenu;
 
 // The rich-text editor dialog: edits one document, either a document file
@@ -29,7 +30,7 @@ class TableMenu;
 // its path, and a new document is written under the first free name
 // "hypertext<N>.hf" in the project folder, which goes into the record. A
 // document that could not be read is not written over unless the user edits.
-class TNhfEditorForm : public QDialog
+class TNhfEditorForm : public QDialog, public RichTextFormatControls
 {
     Q_OBJECT
 
@@ -56,13 +57,8 @@ public:
     QAction *insertText = nullptr, *insertRTF = nullptr, *insertHF = nullptr, *insertPicture = nullptr;
     QToolButton* tableBtn = nullptr;
     TableMenu* tableMenu = nullptr;
-    QComboBox *EditFont = nullptr, *EditSize = nullptr, *EditColor = nullptr;
     QLabel *charSpacingLabel = nullptr, *lineSpacingLabel = nullptr;
     QComboBox *charSpacing = nullptr, *lineSpacing = nullptr;
-    QToolButton *EditBold = nullptr, *EditItalic = nullptr, *EditUnderline = nullptr;
-    QToolButton *EditAlignLeft = nullptr, *EditAlignCenter = nullptr, *EditAlignRight = nullptr,
-                *EditAlignNone = nullptr;
-    QToolButton *EditValignTop = nullptr, *EditValignBottom = nullptr, *EditValignCenter = nullptr;
     QTextEdit* rve = nullptr;
     QMenu* editMenu = nullptr;
     QAction *N1 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr;
@@ -119,11 +115,7 @@ private:
     bool WriteFile();
     void FormClose();
     void InsertChosen(const QString& key, const QString& patterns);
-    void ApplyText(const QTextCharFormat& format, bool focus);
-    void ApplyParagraph();
-    int CurrentAlignment() const;
-    void ShowValign(int valign);
-    QToolButton* Button(const QString& text, const QString& name, int tag, bool checkable);
+    QToolButton* Button(const QString& name);
     QString Text(const char* key) const;
 
     const NLanguage& m_language;
@@ -131,15 +123,10 @@ private:
     NFileEdit* m_file = nullptr;
     NStreamEdit* m_stream = nullptr;
     const bool m_singleLine;
-    QButtonGroup* m_align = nullptr;
-    QButtonGroup* m_valign = nullptr;
-    bool m_textLoading = false;
-    bool m_paraLoading = false;
+    RichTextFormatRow* m_row = nullptr;
     bool m_reducing = false;
     bool m_loading = false; // the document is being replaced, not edited
     // What was stored could not be read: it is kept until the user edits.
     bool m_keepStored = false;
     bool m_closed = false;
-    int m_charSpacing = 0;
-    int m_lineSpacing = 100;
 };

@@ -1,24 +1,39 @@
 #include "RichTextStyle.h"
 
 #include "FontSubstitutes.h"
-#include "RegionPanelParts.h"
+#include "FormParts.h"
 #include "WinColor.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace RichTextStyle {
 
-QTextBlockFormat Paragraph(int alignment, int lineSpacing)
+namespace {
+
+constexpr int EditorMargin = 3;
+
+} // namespace
+
+QTextBlockFormat Aligned(int alignment)
 {
     static const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     QTextBlockFormat format;
     format.setAlignment(alignments[alignment >= AlignLeft && alignment <= AlignJustify ? alignment : AlignJustify]);
-    format.setLineHeight(lineSpacing, QTextBlockFormat::ProportionalHeight);
+    return format;
+}
+
+QTextBlockFormat LineSpacing(int percent)
+{
+    QTextBlockFormat format;
+    format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
     return format;
 }
 
@@ -46,6 +61,11 @@ QTextCharFormat CharSpacing(int pixels)
     format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
     format.setFontLetterSpacing(pixels);
     return format;
+}
+
+int CharSpacingOf(const QTextCharFormat& format)
+{
+    return qRound(format.fontLetterSpacing());
 }
 
 QTextCharFormat Family(const QString& family)
@@ -95,13 +115,41 @@ void ShowCharFormat(const CharControls& controls, const QTextCharFormat& format,
 int ColourEntry(const QComboBox* box, const QTextCharFormat& format)
 {
     const QColor colour = format.foreground().style() == Qt::NoBrush
-                              ? WinColor(RegionPanelParts::Colours[0]).toQColor()
+                              ? WinColor(FormParts::Colours[0]).toQColor()
                               : format.foreground().color();
     for (int i = 0; i < box->count(); ++i) {
         if (WinColor(box->itemData(i).toUInt()).toQColor() == colour)
             return i;
     }
     return -1;
+}
+
+void ShowAsLeds(QTextEdit* editor)
+{
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, WinColor(FormParts::Colours[0]).toQColor());
+    editor->setPalette(palette);
+}
+
+QTextDocument* EmptyDocument()
+{
+    auto* document = new QTextDocument;
+    document->setDefaultFont(QFont(QStringLiteral("Arial"), 10));
+    return document;
+}
+
+void ReplaceDocument(QTextEdit* editor, QTextDocument* document)
+{
+    document->setParent(editor);
+    document->setDocumentMargin(EditorMargin);
+    const QPointer<QTextDocument> previous = editor->document();
+    editor->setDocument(document);
+    if (previous && previous != document && previous->parent() == editor)
+        delete previous.data();
+    editor->setTextCursor(QTextCursor(document));
+    if (document->isEmpty())
+        editor->setCurrentCharFormat(QTextCharFormat());
 }
 
 void EditCommand(QTextEdit* editor, int tag)
