@@ -1,6 +1,7 @@
 #include "RichTextFormat.h"
 
 #include "RichTextLog.h"
+#include "RichTextReader.h"
 
 #include <QBrush>
 #include <QBuffer>
@@ -327,28 +328,10 @@ private:
 
 // ---------------------------------------------------------------- reading
 
-class Reader
+class Reader : public RichTextReader
 {
-public:
-    RichTextFormat::ReadResult run(const QByteArray& bytes)
-    {
-        RichTextFormat::ReadResult result;
-        if (!parse(bytes))
-            result.error = m_error;
-        else
-            result.document = std::move(m_document);
-        return result;
-    }
-
 private:
-    bool fail(const QString& message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-        return false;
-    }
-
-    bool parse(const QByteArray& bytes)
+    bool parse(const QByteArray& bytes) override
     {
         if (bytes.size() > RichTextFormat::MaxBytes)
             return fail(QStringLiteral("The document is larger than %1 bytes.").arg(RichTextFormat::MaxBytes));
@@ -771,8 +754,6 @@ private:
         return true;
     }
 
-    std::unique_ptr<QTextDocument> m_document;
-    QString m_error;
     QStringList m_pictureNames;
     int m_blocks = 0;
     qsizetype m_textLength = 0;

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "RichTextLog.h"
+#include "RichTextReader.h"
 #include "RtfTableLayout.h"
 
 #include <QBuffer>
@@ -295,32 +296,12 @@ QString pictureName(const QByteArray& data)
         + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
 }
 
-class Reader
+class Reader : public RichTextReader
 {
-public:
-    RtfReader::ReadResult run(const QByteArray& bytes)
-    {
-        RtfReader::ReadResult result;
-        if (parse(bytes))
-            result.document = std::move(m_document);
-        else
-            result.error = m_error;
-        return result;
-    }
-
 private:
-    bool fail(const QString& message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-        return false;
-    }
-
-    bool failed() const { return !m_error.isEmpty(); }
-
     // ---------------------------------------------------------------- tokens
 
-    bool parse(const QByteArray& bytes)
+    bool parse(const QByteArray& bytes) override
     {
         if (bytes.size() > RtfReader::MaxBytes)
             return fail(QStringLiteral("The RTF file is larger than %1 bytes.").arg(RtfReader::MaxBytes));
@@ -1197,7 +1178,6 @@ private:
     const char* m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_pos = 0;
-    QString m_error;
 
     std::vector<GroupState> m_stack;
     GroupState m_outer;
@@ -1234,7 +1214,6 @@ private:
     int m_pictures = 0;
     qint64 m_picturePixels = 0;
 
-    std::unique_ptr<QTextDocument> m_document;
     QTextCursor m_cursor;
     bool m_fillBlock = true; // the cursor's block is empty and takes the next paragraph
 };
