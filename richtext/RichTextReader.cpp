@@ -12,7 +12,7 @@ RichTextFormat::ReadResult RichTextReader::run(const QByteArray& bytes)
     return result;
 }
 
-bool RichTextReader::fail(const QString& message)
+bool RichTextReader::fail(const LanguageMessage& message)
 {
     if (m_error.isEmpty())
         m_error = message;

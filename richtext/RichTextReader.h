@@ -3,7 +3,6 @@
 #include "RichTextFormat.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <memory>
 
@@ -24,11 +23,11 @@ protected:
     // Reads `bytes` into m_document; false once fail() has been called.
     virtual bool parse(const QByteArray& bytes) = 0;
 
-    bool fail(const QString& message);
+    bool fail(const LanguageMessage& message);
     bool failed() const { return !m_error.isEmpty(); }
 
     std::unique_ptr<QTextDocument> m_document;
 
 private:
-    QString m_error;
+    LanguageMessage m_error;
 };

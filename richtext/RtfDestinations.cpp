@@ -192,7 +192,7 @@ Font* Parser::currentFont()
 void Parser::selectFontEntry(int index)
 {
     if (m_fonts.find(index) == m_fonts.end() && int(m_fonts.size()) >= RtfReader::MaxTableEntries) {
-        fail(QStringLiteral("The RTF file has more than %1 fonts.").arg(RtfReader::MaxTableEntries));
+        fail(LanguageMessage("RtfTooManyFonts", RtfReader::MaxTableEntries));
         return;
     }
     m_fontEntry = index;
@@ -203,7 +203,7 @@ void Parser::selectFontEntry(int index)
 void Parser::commitColor()
 {
     if (int(m_colors.size()) >= RtfReader::MaxTableEntries) {
-        fail(QStringLiteral("The RTF file has more than %1 colours.").arg(RtfReader::MaxTableEntries));
+        fail(LanguageMessage("RtfTooManyColours", RtfReader::MaxTableEntries));
         return;
     }
     m_colors.push_back(m_colorGiven ? m_color : QColor());
@@ -256,7 +256,7 @@ void Parser::appendText(const QString& text)
         return;
     m_textLength += text.size();
     if (m_textLength > RtfReader::MaxTextLength) {
-        fail(QStringLiteral("The RTF file's text is longer than %1 characters.").arg(RtfReader::MaxTextLength));
+        fail(LanguageMessage("RtfTextTooLong", RtfReader::MaxTextLength));
         return;
     }
     QString clean = text;
@@ -273,7 +273,7 @@ void Parser::appendText(const QString& text)
 bool Parser::countRun()
 {
     if (++m_runs > RtfReader::MaxRuns)
-        return fail(QStringLiteral("The RTF file changes its text format more than %1 times.").arg(RtfReader::MaxRuns));
+        return fail(LanguageMessage("RtfTooManyFormats", RtfReader::MaxRuns));
     return true;
 }
 

@@ -77,7 +77,7 @@ void Parser::finishPicture()
     }
     const int number = ++m_pictures;
     if (number > RtfReader::MaxPictures) {
-        fail(QStringLiteral("The RTF file holds more than %1 pictures.").arg(RtfReader::MaxPictures));
+        fail(LanguageMessage("RtfTooManyPictures", RtfReader::MaxPictures));
         return;
     }
     QByteArray data = picture.data;
@@ -86,24 +86,24 @@ void Parser::finishPicture()
     QImageReader reader(&buffer, picture.kind == Picture::Png ? "png" : "jpeg");
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
-        fail(QStringLiteral("Picture %1 of the RTF file is damaged.").arg(number));
+        fail(LanguageMessage("RtfPictureDamaged", number));
         return;
     }
     const qint64 area = qint64(size.width()) * size.height();
     m_picturePixels += area;
     if (size.width() > RtfReader::MaxPictureSide || size.height() > RtfReader::MaxPictureSide
         || area > RtfReader::MaxPicturePixels) {
-        fail(QStringLiteral("Picture %1 of the RTF file is too large (%2 x %3).")
-                 .arg(number).arg(size.width()).arg(size.height()));
+        fail(LanguageMessage("RtfPictureTooLarge", number, size.width(), size.height(), RtfReader::MaxPictureSide,
+                             RtfReader::MaxPicturePixels / RichTextFormat::MegaPixel));
         return;
     }
     if (m_picturePixels > RtfReader::MaxAllPicturePixels) {
-        fail(QStringLiteral("The pictures of the RTF file are too large together."));
+        fail(LanguageMessage("RtfPicturesTooLarge", RtfReader::MaxAllPicturePixels / RichTextFormat::MegaPixel));
         return;
     }
     QImage image;
     if (!reader.read(&image) || image.size() != size) {
-        fail(QStringLiteral("Picture %1 of the RTF file is damaged.").arg(number));
+        fail(LanguageMessage("RtfPictureDamaged", number));
         return;
     }
     const QString name = pictureName(picture.data);

@@ -24,7 +24,7 @@ void Parser::applyTableWord(Word word, int n)
         break;
     case Word::CellEdge:
         if (int(m_row.cells.size()) >= RtfReader::MaxTableCells) {
-            fail(QStringLiteral("The RTF file holds a table of more than %1 cells.").arg(RtfReader::MaxTableCells));
+            fail(LanguageMessage("RtfTableTooLarge", RtfReader::MaxTableCells));
             return;
         }
         cell.geometry.right = std::clamp(n, -kMaxTwips, kMaxTwips);
@@ -72,7 +72,7 @@ Paragraph Parser::takeParagraph()
 bool Parser::countParagraph()
 {
     if (++m_paragraphs > RtfReader::MaxParagraphs)
-        return fail(QStringLiteral("The RTF file has more than %1 paragraphs.").arg(RtfReader::MaxParagraphs));
+        return fail(LanguageMessage("RtfTooManyParagraphs", RtfReader::MaxParagraphs));
     return true;
 }
 
@@ -101,7 +101,7 @@ void Parser::closeTable()
 void Parser::endCell()
 {
     if (m_tableCells + qint64(m_rowCells.size()) >= RtfReader::MaxTableCells) {
-        fail(QStringLiteral("The RTF file holds a table of more than %1 cells.").arg(RtfReader::MaxTableCells));
+        fail(LanguageMessage("RtfTableTooLarge", RtfReader::MaxTableCells));
         return;
     }
     m_rowCells.push_back(std::move(m_cell));
@@ -128,7 +128,7 @@ void Parser::endRow()
         return;
     m_tableCells += qint64(row.cells.size());
     if (m_tableCells > RtfReader::MaxTableCells) {
-        fail(QStringLiteral("The RTF file holds a table of more than %1 cells.").arg(RtfReader::MaxTableCells));
+        fail(LanguageMessage("RtfTableTooLarge", RtfReader::MaxTableCells));
         return;
     }
     m_table.push_back(std::move(row));
@@ -178,7 +178,7 @@ void Parser::finishTable()
     const qint64 cells = qint64(rows.size()) * qint64(grid.columnWidths.size());
     m_allTableCells += cells;
     if (cells > RtfReader::MaxTableCells || m_allTableCells > 4 * qint64(RtfReader::MaxTableCells)) {
-        fail(QStringLiteral("The RTF file holds a table of more than %1 cells.").arg(RtfReader::MaxTableCells));
+        fail(LanguageMessage("RtfTableTooLarge", RtfReader::MaxTableCells));
         return;
     }
     // Every cell is a paragraph of its own, empty or not.

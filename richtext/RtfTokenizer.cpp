@@ -35,13 +35,13 @@ bool isDigit(char c)
 bool Parser::parse(const QByteArray& bytes)
 {
     if (bytes.size() > RtfReader::MaxBytes)
-        return fail(QStringLiteral("The RTF file is larger than %1 bytes.").arg(RtfReader::MaxBytes));
+        return fail(LanguageMessage("RtfTooLarge", RtfReader::MaxBytes));
     m_data = bytes.constData();
     m_size = bytes.size();
     while (m_pos < m_size && isWhiteSpace(m_data[m_pos]))
         ++m_pos;
     if (!bytes.mid(m_pos, 5).startsWith("{\\rtf"))
-        return fail(QStringLiteral("The file is not an RTF document."));
+        return fail(LanguageMessage("RtfNotRtf"));
 
     m_document = std::make_unique<QTextDocument>();
     // One edit block and no undo while reading: each insertion outside
@@ -71,10 +71,10 @@ bool Parser::parse(const QByteArray& bytes)
     if (failed())
         return false;
     if (!m_stack.empty())
-        return fail(QStringLiteral("The RTF file ends before all its groups are closed; it may be cut short."));
+        return fail(LanguageMessage("RtfCutShort"));
     for (qsizetype i = m_pos; i < m_size; ++i) {
         if (!isWhiteSpace(m_data[i]) && m_data[i] != '\0')
-            return fail(QStringLiteral("The RTF file goes on after its end, at byte %1.").arg(i));
+            return fail(LanguageMessage("RtfAfterEnd", i));
     }
     return finishDocument();
 }
@@ -94,7 +94,7 @@ void Parser::openGroup()
 {
     flushBytes();
     if (int(m_stack.size()) >= RtfReader::MaxGroupDepth) {
-        fail(QStringLiteral("The RTF file nests groups deeper than %1.").arg(RtfReader::MaxGroupDepth));
+        fail(LanguageMessage("RtfTooDeep", RtfReader::MaxGroupDepth));
         return;
     }
     m_stack.push_back(m_stack.empty() ? GroupState{} : m_stack.back());
@@ -106,7 +106,7 @@ void Parser::closeGroup()
 {
     flushBytes();
     if (m_stack.empty()) {
-        fail(QStringLiteral("The RTF file has a closing brace without an opening one at byte %1.").arg(m_pos - 1));
+        fail(LanguageMessage("RtfStrayBrace", m_pos - 1));
         return;
     }
     const Destination closed = m_stack.back().destination;
@@ -141,7 +141,7 @@ void Parser::controlWord()
     const qsizetype digits = m_pos;
     while (m_pos < m_size && isDigit(m_data[m_pos])) {
         if (m_pos - digits >= 10) {
-            fail(QStringLiteral("The RTF file is damaged: a number too long at byte %1.").arg(digits));
+            fail(LanguageMessage("RtfNumberTooLong", digits));
             return;
         }
         parameter = parameter * 10 + (m_data[m_pos] - '0');
@@ -151,7 +151,7 @@ void Parser::controlWord()
     if (negative)
         parameter = -parameter;
     if (parameter > std::numeric_limits<int>::max() || parameter < std::numeric_limits<int>::min()) {
-        fail(QStringLiteral("The RTF file is damaged: a number out of range at byte %1.").arg(digits));
+        fail(LanguageMessage("RtfNumberOutOfRange", digits));
         return;
     }
     if (m_pos < m_size && m_data[m_pos] == ' ')
@@ -261,9 +261,7 @@ void Parser::binary(qint64 length)
 {
     length = std::max<qint64>(length, 0);
     if (length > m_size - m_pos) {
-        fail(QStringLiteral("The RTF file is damaged: binary data of %1 bytes at byte %2 runs past its end.")
-                 .arg(length)
-                 .arg(m_pos));
+        fail(LanguageMessage("RtfBinaryPastEnd", length, m_pos));
         return;
     }
     flushBytes();
