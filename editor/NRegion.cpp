@@ -317,7 +317,7 @@ bool NRegion::Contains(qint64 px, qint64 py) const
 void NRegion::BuildSendData()
 {
     NDispData& renderer = ControlOf(m_owner).Host().Renderer();
-    QStringList unreadable;
+    QList<LanguageMessage> unreadable;
     const std::optional<QByteArray> data = RegionData::Build(renderer, *m_doc, IsDualColor(), &unreadable);
     ReportUnreadable(unreadable);
     if (!data)
@@ -345,13 +345,15 @@ void NRegion::Render()
 
 // A picture or document that cannot be read renders as nothing; the user is
 // told why in a tip, which does not stop the editing.
-void NRegion::ReportUnreadable(const QStringList& what)
+void NRegion::ReportUnreadable(const QList<LanguageMessage>& what)
 {
     if (what.isEmpty())
         return;
-    for (const QString& line : what)
-        qCWarning(lcEditor).noquote() << line;
     NEditorHost& host = ControlOf(m_owner).Host();
-    host.ShowTip(host.Language().GetParam(QStringLiteral("FileNotReadable")) + QLatin1Char('\n')
-                 + what.join(QLatin1Char('\n')));
+    QString tip = host.Language().GetParam(QStringLiteral("FileNotReadable"));
+    for (const LanguageMessage& message : what) {
+        qCWarning(lcEditor) << message;
+        tip += QLatin1Char('\n') + host.Language().Message(message);
+    }
+    host.ShowTip(tip);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,7 +76,7 @@ public:
     QTreeWidgetItem* Node() const { return m_node.get(); }
 
 private:
-    void ReportUnreadable(const QStringList& what);
+    void ReportUnreadable(const QList<LanguageMessage>& what);
     void CreateNode(const QString& name);
     void SetDefaultAttributes();
     void PlaceControl();

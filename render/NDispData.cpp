@@ -71,7 +71,7 @@ int NDispData::RenderRegion(const NqzRegion& region, bool dualColor)
         const int index = region.GetCurrentItemIndex();
         if (index < 0 || !region.GetItem(index)) {
             m_output.clear();
-            m_lastError.clear();
+            m_lastError = {};
             return 0;
         }
         return std::max(0, RenderHypertextItem(region, index, dualColor));
@@ -86,7 +86,7 @@ int NDispData::RenderRegion(const NqzRegion& region, bool dualColor)
         return RenderTemperature(region, dualColor, nullptr, true);
     default:
         m_output.clear();
-        m_lastError.clear();
+        m_lastError = {};
         return 0;
     }
 }
@@ -245,7 +245,7 @@ int NDispData::RenderText(const NqzRegion& region, bool dualColor)
 int NDispData::RenderLoadedText()
 {
     m_output.clear();
-    m_lastError.clear();
+    m_lastError = {};
     m_blankConverted = false;
     int pages = 0;
     if (m_rect.width() > 0 && m_rect.height() > 0) {

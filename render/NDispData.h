@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageMessage.h"
 #include "RenderSettings.h"
 #include "WinColor.h"
 
@@ -102,7 +103,7 @@ public:
     // not exist, 0 for a file of another type or one that cannot be read.
     int RenderHypertextItem(const NqzRegion& region, int index, bool dualColor);
     // What the last render could not read; empty when it read everything.
-    const QString& LastError() const { return m_lastError; }
+    const LanguageMessage& LastError() const { return m_lastError; }
 
     // A time region as one page. `content`, when given, receives the drawn
     // lines at their own size.
@@ -154,7 +155,7 @@ private:
     RichTextReport& m_report;
     SettingsSource m_settings;
     ClockSource m_clock;
-    QString m_lastError;
+    LanguageMessage m_lastError;
     QRect m_rect;
     int m_vAlign = 0;
     bool m_continuousHorizontal = false;

@@ -50,7 +50,7 @@ bool NDispData::AppendPicturePage(const QImage& picture)
 int NDispData::RenderPicture(const QString& path, const QImage* bitmap)
 {
     m_output.clear();
-    m_lastError.clear();
+    m_lastError = {};
     if (m_rect.width() <= 0 || m_rect.height() <= 0)
         return 0;
     if (bitmap)
@@ -91,7 +91,7 @@ int NDispData::RenderPictureFrames(const QString& path)
 int NDispData::RenderHypertextItem(const NqzRegion& region, int index, bool dualColor)
 {
     m_output.clear();
-    m_lastError.clear();
+    m_lastError = {};
     const NQZITEM* item = region.GetItem(index);
     if (!item)
         return 0;
@@ -108,18 +108,18 @@ int NDispData::RenderHypertextItem(const NqzRegion& region, int index, bool dual
         return 0;
 
     if (file.size() > PictureReader::MaxFileBytes) {
-        m_lastError = QStringLiteral("Document \"%1\" is too large.").arg(item->text);
+        m_lastError = LanguageMessage("DocTooLarge", PictureReader::MaxFileBytes).about(item->text);
         return 0;
     }
     QFile in(item->text);
     if (!in.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("Document \"%1\" cannot be opened: %2").arg(item->text, in.errorString());
+        m_lastError = LanguageMessage("FileNotOpened", in.errorString()).about(item->text);
         return 0;
     }
     RichTextFormat::ReadResult loaded = RichTextFormat::read(in.readAll());
     if (!loaded.ok()) {
-        m_lastError = QStringLiteral("Document \"%1\" cannot be read: %2").arg(item->text, loaded.error);
-        qCInfo(lcRender).noquote() << m_lastError;
+        m_lastError = loaded.error.about(item->text);
+        qCInfo(lcRender) << "document not shown:" << m_lastError;
         return 0;
     }
     return RenderText(std::move(loaded.document));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -9,7 +11,7 @@
 // Reads a picture file (BMP, JPEG, PNG, GIF with its frames) for a region
 // without trusting it: the file's size, the picture's dimensions and the
 // number of frames are checked before anything is decoded, and a file that
-// cannot be read gives an error text instead of a picture.
+// cannot be read gives a message about the file instead of a picture.
 class PictureReader
 {
 public:
@@ -21,7 +23,7 @@ public:
 
     // Opens `path`; `animated` asks for every frame of a GIF.
     bool open(const QString& path, bool animated);
-    const QString& error() const { return m_error; }
+    const LanguageMessage& error() const { return m_error; }
 
     // Frames the file holds: 1 for a still picture.
     int frameCount() const { return m_frameCount; }
@@ -30,11 +32,12 @@ public:
     bool readFrame(QImage& frame);
 
 private:
-    bool fail(const QString& text);
+    bool fail(const LanguageMessage& message, const QString& detail = {});
+    bool tooLarge(QSize size);
 
     std::unique_ptr<QImageReader> m_reader;
     QString m_path;
-    QString m_error;
+    LanguageMessage m_error;
     int m_frameCount = 0;
     int m_framesRead = 0;
 };

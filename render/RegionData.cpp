@@ -158,7 +158,7 @@ QByteArray RegionData::TemperatureHeader(const NqzRegion& region)
 }
 
 std::optional<QByteArray> RegionData::Build(NDispData& renderer, const NqzRegion& region, bool dualColor,
-                                            QStringList* unreadable)
+                                            QList<LanguageMessage>* unreadable)
 {
     const auto note = [&renderer, unreadable] {
         if (unreadable && !renderer.LastError().isEmpty())

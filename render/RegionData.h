@@ -1,7 +1,9 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QByteArray>
-#include <QStringList>
+#include <QList>
 
 #include <optional>
 
@@ -25,7 +27,7 @@ public:
     // stream for the region's control. What the renderer could not read
     // (pictures, documents) is added to `unreadable` when given.
     static std::optional<QByteArray> Build(NDispData& renderer, const NqzRegion& region, bool dualColor,
-                                           QStringList* unreadable = nullptr);
+                                           QList<LanguageMessage>* unreadable = nullptr);
 
     // The headers, each exactly HeaderSize bytes.
     static QByteArray HypertextItemHeader(const NQZITEM& item, int pageCount);

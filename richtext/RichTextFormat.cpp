@@ -1,6 +1,7 @@
 #include "RichTextFormat.h"
 
 #include "RichTextLog.h"
+#include "RichTextReader.h"
 
 #include <QBrush>
 #include <QBuffer>
@@ -327,48 +328,43 @@ private:
 
 // ---------------------------------------------------------------- reading
 
-class Reader
+class Reader : public RichTextReader
 {
-public:
-    RichTextFormat::ReadResult run(const QByteArray& bytes)
-    {
-        RichTextFormat::ReadResult result;
-        if (!parse(bytes))
-            result.error = m_error;
-        else
-            result.document = std::move(m_document);
-        return result;
-    }
-
 private:
-    bool fail(const QString& message)
+    // Damage a user can do nothing about but to take another file: one
+    // message for all, the details for the log.
+    bool damaged(const QString& what)
     {
-        if (m_error.isEmpty())
-            m_error = message;
-        return false;
+        qCDebug(lcRichText) << "stored document damaged:" << what;
+        return fail(LanguageMessage("DocDamaged"));
     }
 
-    bool parse(const QByteArray& bytes)
+    bool badTable(const QString& what)
+    {
+        qCDebug(lcRichText) << "stored table damaged:" << what;
+        return fail(LanguageMessage("DocBadTable"));
+    }
+
+    bool parse(const QByteArray& bytes) override
     {
         if (bytes.size() > RichTextFormat::MaxBytes)
-            return fail(QStringLiteral("The document is larger than %1 bytes.").arg(RichTextFormat::MaxBytes));
+            return fail(LanguageMessage("DocTooLarge", RichTextFormat::MaxBytes));
         if (!RichTextFormat::hasMagic(bytes))
-            return fail(QStringLiteral("The data is not a rich-text document of this program."));
+            return fail(LanguageMessage("DocNotDocument"));
         QCborParserError parseError;
         const QCborValue top = QCborValue::fromCbor(bytes.mid(kMagic.size()), &parseError);
         if (parseError.error != QCborError::NoError)
-            return fail(QStringLiteral("The document is damaged: %1 at byte %2.")
-                            .arg(parseError.errorString())
-                            .arg(parseError.offset + kMagic.size()));
+            return damaged(QStringLiteral("%1 at byte %2")
+                               .arg(parseError.errorString())
+                               .arg(parseError.offset + kMagic.size()));
         if (!top.isMap())
-            return fail(QStringLiteral("The document is damaged: no document record."));
+            return damaged(QStringLiteral("no document record"));
         const QCborMap root = top.toMap();
         const QCborValue version = root.value(QStringLiteral("version"));
         if (!version.isInteger() || version.toInteger() < 1)
-            return fail(QStringLiteral("The document has no valid format version."));
+            return damaged(QStringLiteral("no valid format version"));
         if (version.toInteger() > RichTextFormat::Version)
-            return fail(QStringLiteral("The document was saved by a newer version of the program (format %1).")
-                            .arg(version.toInteger()));
+            return fail(LanguageMessage("DocNewerVersion", version.toInteger()));
 
         m_document = std::make_unique<QTextDocument>();
         return readFont(root.value(QStringLiteral("font"))) && readPictures(root.value(QStringLiteral("pictures")))
@@ -383,7 +379,7 @@ private:
         QFont font;
         if (!value.isString() || value.toString().size() > 1000 || !font.fromString(value.toString())
             || font.pointSizeF() > kMaxFontSize || font.pixelSize() > kMaxFontSize)
-            return fail(QStringLiteral("The document's default font is not valid."));
+            return damaged(QStringLiteral("the default font is not valid"));
         m_document->setDefaultFont(font);
         return true;
     }
@@ -392,8 +388,10 @@ private:
     {
         if (value.isUndefined())
             return true;
-        if (!value.isArray() || value.toArray().size() > RichTextFormat::MaxPictures)
-            return fail(QStringLiteral("The document's picture list is not valid."));
+        if (!value.isArray())
+            return damaged(QStringLiteral("the picture list is not a list"));
+        if (value.toArray().size() > RichTextFormat::MaxPictures)
+            return fail(LanguageMessage("DocTooManyPictures", RichTextFormat::MaxPictures));
         const QCborArray pictures = value.toArray();
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             const std::optional<QImage> image = readPicture(pictures.at(i), int(i));
@@ -409,7 +407,7 @@ private:
     std::optional<QImage> readPicture(const QCborValue& value, int index)
     {
         if (!value.isByteArray()) {
-            fail(QStringLiteral("Picture %1 of the document is not valid.").arg(index + 1));
+            fail(LanguageMessage("DocPictureDamaged", index + 1));
             return std::nullopt;
         }
         QByteArray png = value.toByteArray();
@@ -418,18 +416,18 @@ private:
         QImageReader reader(&buffer, "PNG");
         const QSize size = reader.size();
         if (!size.isValid() || size.isEmpty()) {
-            fail(QStringLiteral("Picture %1 of the document is not a PNG picture.").arg(index + 1));
+            fail(LanguageMessage("DocPictureDamaged", index + 1));
             return std::nullopt;
         }
         if (size.width() > RichTextFormat::MaxPictureSide || size.height() > RichTextFormat::MaxPictureSide
             || qint64(size.width()) * size.height() > RichTextFormat::MaxPicturePixels) {
-            fail(QStringLiteral("Picture %1 of the document is too large (%2 x %3).")
-                     .arg(index + 1).arg(size.width()).arg(size.height()));
+            fail(LanguageMessage("DocPictureTooLarge", index + 1, size.width(), size.height(),
+                                 RichTextFormat::MaxPictureSide, RichTextFormat::MaxPicturePixels / RichTextFormat::MegaPixel));
             return std::nullopt;
         }
         QImage image;
         if (!reader.read(&image) || image.size() != size) {
-            fail(QStringLiteral("Picture %1 of the document is damaged.").arg(index + 1));
+            fail(LanguageMessage("DocPictureDamaged", index + 1));
             return std::nullopt;
         }
         return image;
@@ -551,17 +549,17 @@ private:
     bool readFormat(const QCborValue& value, QTextFormat& format)
     {
         if (!value.isMap())
-            return fail(QStringLiteral("The document is damaged: a format record is missing."));
+            return damaged(QStringLiteral("a format record is missing"));
         const QCborMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
             const qint64 id = it.key().isInteger() ? it.key().toInteger() : -1;
             const std::optional<Kind> kind = kindOf(int(id));
             if (!kind || id != qint64(int(id)))
-                return fail(QStringLiteral("The document holds an unknown format property %1.").arg(id));
+                return fail(LanguageMessage("DocBadFormat", id));
             const std::optional<QVariant> v = decodeValue(*kind, it.value());
             const bool fontSize = id == QTextFormat::FontPointSize || id == QTextFormat::FontPixelSize;
             if (!v || (fontSize && (v->toDouble() <= 0 || v->toDouble() > kMaxFontSize)))
-                return fail(QStringLiteral("The document holds a bad value for format property %1.").arg(id));
+                return fail(LanguageMessage("DocBadFormat", id));
             format.setProperty(int(id), *v);
         }
         return true;
@@ -580,14 +578,14 @@ private:
         // the cell record and must not be overwritten here.
         m_keepBlockCharFormat = depth > 0;
         if (!value.isArray() || value.toArray().isEmpty())
-            return fail(QStringLiteral("The document is damaged: an empty text body."));
+            return damaged(QStringLiteral("an empty text body"));
         const QCborArray body = value.toArray();
         bool blockOpen = false; // the cursor's block has been filled already
         bool previousWasBlock = false;
         for (const QCborValue& element : body) {
             const QCborMap map = element.toMap();
             if (!element.isMap() || map.size() != 1)
-                return fail(QStringLiteral("The document is damaged: a bad body element."));
+                return damaged(QStringLiteral("a bad body element"));
             const QString kind = map.cbegin().key().toString();
             const QCborValue content = map.cbegin().value();
             if (kind == QLatin1String("block")) {
@@ -598,9 +596,9 @@ private:
                 continue;
             }
             if (!previousWasBlock)
-                return fail(QStringLiteral("The document is damaged: a table or frame without a paragraph before it."));
+                return damaged(QStringLiteral("a table or frame without a paragraph before it"));
             if (depth + 1 > RichTextFormat::MaxDepth)
-                return fail(QStringLiteral("The document nests tables or frames deeper than %1.").arg(RichTextFormat::MaxDepth));
+                return fail(LanguageMessage("DocTooDeep", RichTextFormat::MaxDepth));
             int lastPosition = 0;
             if (kind == QLatin1String("table")) {
                 if (!readTable(content, cursor, depth + 1, lastPosition))
@@ -609,7 +607,7 @@ private:
                 if (!readFrame(content, cursor, depth + 1, lastPosition))
                     return false;
             } else {
-                return fail(QStringLiteral("The document holds an unknown element \"%1\".").arg(kind.left(40)));
+                return damaged(QStringLiteral("an unknown element \"%1\"").arg(kind.left(40)));
             }
             // The block after a frame exists already; the next element fills it.
             cursor.setPosition(lastPosition + 1);
@@ -617,20 +615,20 @@ private:
             previousWasBlock = false;
         }
         if (!previousWasBlock)
-            return fail(QStringLiteral("The document is damaged: a table or frame without a paragraph after it."));
+            return damaged(QStringLiteral("a table or frame without a paragraph after it"));
         return true;
     }
 
     bool readBlock(const QCborValue& value, QTextCursor& cursor, bool newBlock)
     {
         if (++m_blocks > RichTextFormat::MaxBlocks)
-            return fail(QStringLiteral("The document has more than %1 paragraphs.").arg(RichTextFormat::MaxBlocks));
+            return fail(LanguageMessage("DocTooManyParagraphs", RichTextFormat::MaxBlocks));
         const QCborMap map = value.toMap();
         QTextBlockFormat blockFormat;
         QTextCharFormat charFormat;
         if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), blockFormat)
             || !readFormat(map.value(QStringLiteral("cfmt")), charFormat))
-            return fail(QStringLiteral("The document is damaged: a bad paragraph."));
+            return damaged(QStringLiteral("a bad paragraph"));
         if (newBlock) {
             cursor.insertBlock(blockFormat, charFormat);
         } else {
@@ -641,7 +639,7 @@ private:
         m_keepBlockCharFormat = false;
         const QCborValue runs = map.value(QStringLiteral("runs"));
         if (!runs.isArray())
-            return fail(QStringLiteral("The document is damaged: a paragraph without runs."));
+            return damaged(QStringLiteral("a paragraph without runs"));
         for (const QCborValue& run : runs.toArray()) {
             if (!readRun(run, cursor))
                 return false;
@@ -660,12 +658,12 @@ private:
         const QCborMap map = value.toMap();
         QTextCharFormat format;
         if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
-            return fail(QStringLiteral("The document is damaged: a bad text run."));
+            return damaged(QStringLiteral("a bad text run"));
         const QCborValue picture = map.value(QStringLiteral("picture"));
         if (!picture.isUndefined()) {
             const std::optional<qint64> index = readInteger(picture, 0, m_pictureNames.size() - 1);
             if (!index)
-                return fail(QStringLiteral("The document refers to a picture it does not hold."));
+                return damaged(QStringLiteral("a picture it does not hold"));
             QTextImageFormat imageFormat;
             imageFormat.merge(format);
             imageFormat.setName(m_pictureNames.at(*index));
@@ -674,14 +672,14 @@ private:
         }
         const QCborValue text = map.value(QStringLiteral("text"));
         if (!text.isString())
-            return fail(QStringLiteral("The document is damaged: a run without text."));
+            return damaged(QStringLiteral("a run without text"));
         const QString s = text.toString();
         m_textLength += s.size();
         if (m_textLength > RichTextFormat::MaxTextLength)
-            return fail(QStringLiteral("The document's text is longer than %1 characters.").arg(RichTextFormat::MaxTextLength));
+            return fail(LanguageMessage("DocTextTooLong", RichTextFormat::MaxTextLength));
         for (QChar c : s) {
             if (isStructuralCharacter(c))
-                return fail(QStringLiteral("The document is damaged: a control character inside a text run."));
+                return damaged(QStringLiteral("a control character inside a text run"));
         }
         cursor.insertText(s, format);
         return true;
@@ -692,7 +690,7 @@ private:
         const QCborMap map = value.toMap();
         QTextFrameFormat format;
         if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
-            return fail(QStringLiteral("The document is damaged: a bad frame."));
+            return damaged(QStringLiteral("a bad frame"));
         QTextFrame* frame = cursor.insertFrame(format);
         if (!readBody(map.value(QStringLiteral("body")), frame->firstCursorPosition(), depth))
             return false;
@@ -705,7 +703,7 @@ private:
         const QCborMap map = value.toMap();
         QTextTableFormat format;
         if (!value.isMap() || !readFormat(map.value(QStringLiteral("fmt")), format))
-            return fail(QStringLiteral("The document is damaged: a bad table."));
+            return badTable(QStringLiteral("a bad table format"));
         // Each side alone is bounded before the product is taken, so the
         // product cannot wrap; a float or a number out of range is refused
         // rather than converted.
@@ -714,14 +712,14 @@ private:
         const std::optional<qint64> rows = readInteger(rowsValue, 1, RichTextFormat::MaxTableCells);
         const std::optional<qint64> cols = readInteger(colsValue, 1, RichTextFormat::MaxTableCells);
         if (!rows || !cols || *rows * *cols > RichTextFormat::MaxTableCells)
-            return fail(QStringLiteral("The document holds a table of %1 x %2 cells.")
-                            .arg(rowsValue.toVariant().toString(), colsValue.toVariant().toString()));
+            return fail(LanguageMessage("DocTableTooLarge", rowsValue.toVariant().toString(), colsValue.toVariant().toString(),
+                                        RichTextFormat::MaxTableCells));
         m_tableCells += *rows * *cols;
         if (m_tableCells > 4 * qint64(RichTextFormat::MaxTableCells))
-            return fail(QStringLiteral("The document holds too many table cells."));
+            return fail(LanguageMessage("DocTooManyCells", 4 * RichTextFormat::MaxTableCells));
         const QCborValue cells = map.value(QStringLiteral("cells"));
         if (!cells.isArray())
-            return fail(QStringLiteral("The document is damaged: a table without cells."));
+            return badTable(QStringLiteral("no cells"));
 
         // The cells must tile the grid exactly: spans in range, no overlaps.
         std::vector<char> covered(size_t(*rows * *cols), 0);
@@ -735,13 +733,13 @@ private:
             const std::optional<qint64> colSpan = readInteger(c.value(QStringLiteral("colSpan")), 1, *cols);
             if (!item.isMap() || !row || !col || !rowSpan || !colSpan || *row + *rowSpan > *rows
                 || *col + *colSpan > *cols)
-                return fail(QStringLiteral("The document holds a table cell outside its table."));
+                return badTable(QStringLiteral("a cell outside its table"));
             Cell cell{int(*row), int(*col), int(*rowSpan), int(*colSpan), {}, c.value(QStringLiteral("body"))};
             for (qint64 r = *row; r < *row + *rowSpan; ++r) {
                 for (qint64 k = *col; k < *col + *colSpan; ++k) {
                     char& slot = covered[size_t(r * *cols + k)];
                     if (slot)
-                        return fail(QStringLiteral("The document holds overlapping table cells."));
+                        return badTable(QStringLiteral("overlapping cells"));
                     slot = 1;
                 }
             }
@@ -750,7 +748,7 @@ private:
             list.push_back(std::move(cell));
         }
         if (std::find(covered.begin(), covered.end(), 0) != covered.end())
-            return fail(QStringLiteral("The document holds a table with missing cells."));
+            return badTable(QStringLiteral("missing cells"));
 
         QTextTable* table = cursor.insertTable(int(*rows), int(*cols), format);
         for (const Cell& cell : list) {
@@ -771,8 +769,6 @@ private:
         return true;
     }
 
-    std::unique_ptr<QTextDocument> m_document;
-    QString m_error;
     QStringList m_pictureNames;
     int m_blocks = 0;
     qsizetype m_textLength = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,12 +30,14 @@ public:
     static constexpr int MaxTableCells = 10000;
     static constexpr int MaxPictures = 1000;
     static constexpr int MaxPictureSide = 8192;
-    static constexpr qint64 MaxPicturePixels = 16 * 1024 * 1024;
+    // Messages give pixel counts in these units ("16 million pixels").
+    static constexpr qint64 MegaPixel = 1024 * 1024;
+    static constexpr qint64 MaxPicturePixels = 16 * MegaPixel;
 
     struct ReadResult
     {
         std::unique_ptr<QTextDocument> document; // set when the read succeeded
-        QString error;                           // what was wrong otherwise
+        LanguageMessage error;                   // what was wrong otherwise
         bool ok() const { return document != nullptr; }
     };
 

@@ -92,7 +92,7 @@ void RichTextReport::setDocument(std::unique_ptr<QTextDocument> document)
 
 void RichTextReport::clear()
 {
-    m_error.clear();
+    m_error = {};
     setDocument(nullptr);
     m_pageWidth = 0;
     m_height = 0;

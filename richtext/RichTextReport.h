@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
@@ -35,7 +37,7 @@ public:
     // Takes a document that is already in memory (a null one counts as empty).
     void setDocument(std::unique_ptr<QTextDocument> document);
     const QTextDocument& document() const { return *m_document; }
-    const QString& error() const { return m_error; }
+    const LanguageMessage& error() const { return m_error; }
 
     // Lays the document out `pageWidth` pixels wide; forgets formatted pages.
     void format(int pageWidth);
@@ -82,7 +84,7 @@ private:
 
     std::unique_ptr<QTextDocument> m_document;
     QImage m_device; // fixes the layout's resolution at 96 dpi
-    QString m_error;
+    LanguageMessage m_error;
     int m_pageWidth = 0;
     double m_height = 0;
     std::vector<Extent> m_lines;       // every text line, by top

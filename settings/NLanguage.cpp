@@ -1,5 +1,6 @@
 #include "NLanguage.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLoggingCategory>
@@ -139,5 +140,28 @@ QString NLanguage::GetListParam(const QString& name, int id) const
             return entry.text;
     }
     return {};
+}
+
+QString NLanguage::Message(const LanguageMessage& message) const
+{
+    const QString file = message.file().isEmpty()
+        ? QString()
+        : QDir::toNativeSeparators(message.file()) + QStringLiteral(": ");
+    const QString text = GetParam(message.key());
+    const QStringList& arguments = message.arguments();
+    if (text.isEmpty())
+        return file + message.key() + (arguments.isEmpty() ? QString() : QStringLiteral(" ") + arguments.join(QStringLiteral(", ")));
+    // One pass, so that an argument holding "%2" stays as it is.
+    QString out = file;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int n = i + 1 < text.size() && text[i] == u'%' ? text[i + 1].digitValue() : -1;
+        if (n >= 1 && n <= arguments.size()) {
+            out += arguments[n - 1];
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 

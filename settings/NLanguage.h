@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -49,6 +51,11 @@ public:
     // Text of the first entry of list `name` with identifier `id`; empty when
     // there is none.
     QString GetListParam(const QString& name, int id) const;
+    // The text of `message`, its %1, %2... replaced by the message's
+    // arguments, after the name of its file when it has one ("file: text").
+    // A key this file lacks shows as the key with its arguments, so that
+    // nothing the message says is lost.
+    QString Message(const LanguageMessage& message) const;
 
     // The language whose file was last loaded; -1 before the first success.
     int Language() const { return m_language; }

@@ -145,7 +145,7 @@ void BackgroundTextEditor::ShowVAlign(quint32 valign)
 bool BackgroundTextEditor::InsertFile(const QString& path)
 {
     QTextCursor caret = rve->textCursor();
-    return RichTextInsert::InsertFile(caret, path, this);
+    return RichTextInsert::InsertFile(caret, path, this, m_host.Language());
 }
 
 void BackgroundTextEditor::EditFontClick()

@@ -2,13 +2,14 @@
 
 #include "AnsiCodec.h"
 #include "MessageService.h"
+#include "NLanguage.h"
 #include "RichTextFormat.h"
 #include "RtfReader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -19,70 +20,108 @@
 
 namespace {
 
-void Refuse(QWidget* parent, const QString& path, const QString& why)
+// Where a file is inserted and whom to tell when it is not.
+struct Target
 {
-    MessageService::instance().show(parent, QString(), QDir::toNativeSeparators(path) + QStringLiteral(": ") + why,
-                                    MessageService::Kind::Warning);
-}
+    QWidget* parent;
+    const NLanguage& language;
+
+    void Refuse(const QString& path, const LanguageMessage& why) const
+    {
+        MessageService::instance().show(parent, QString(), language.Message(why.about(path)),
+                                        MessageService::Kind::Warning);
+    }
+};
 
 using Insertion = std::function<void(QTextCursor&)>;
 
+std::optional<QByteArray> ReadAll(QFile& file, qint64 limit, const Target& target)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        target.Refuse(file.fileName(), LanguageMessage("FileNotOpened", file.errorString()));
+        return std::nullopt;
+    }
+    return file.read(limit);
+}
+
+// One still picture, the first frame of an animation. Its size is checked
+// before it is decoded: a picture beyond the stored form's limits could not
+// be kept, and a large one would fail inside the decoder without a word.
+std::optional<Insertion> ReadPicture(const QString& path, const Target& target)
+{
+    if (const QFileInfo file(path); file.isFile() && file.size() == 0) {
+        target.Refuse(path, LanguageMessage("PictureEmpty"));
+        return std::nullopt;
+    }
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > RichTextFormat::MaxPictureSide || size.height() > RichTextFormat::MaxPictureSide
+                           || qint64(size.width()) * size.height() > RichTextFormat::MaxPicturePixels)) {
+        target.Refuse(path, LanguageMessage("PictureTooLarge", size.width(), size.height(), RichTextFormat::MaxPictureSide,
+                                            RichTextFormat::MaxPicturePixels / RichTextFormat::MegaPixel));
+        return std::nullopt;
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        target.Refuse(path, reader.error() == QImageReader::FileNotFoundError
+                                ? LanguageMessage("FileNotOpened", reader.errorString())
+                                : LanguageMessage("PictureNotReadable"));
+        return std::nullopt;
+    }
+    return [picture](QTextCursor& caret) { caret.insertImage(picture); };
+}
+
 // RTF as word processors write it; a file the reader refuses is reported
 // and nothing of it is inserted.
-std::optional<Insertion> ReadRtf(const QString& path, QWidget* parent)
+std::optional<Insertion> ReadRtf(const QString& path, const Target& target)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Refuse(parent, path, file.errorString());
-        return std::nullopt;
-    }
     if (file.size() > RtfReader::MaxBytes) {
-        Refuse(parent, path, QStringLiteral("larger than %1 bytes").arg(RtfReader::MaxBytes));
+        target.Refuse(path, LanguageMessage("RtfTooLarge", RtfReader::MaxBytes));
         return std::nullopt;
     }
-    RtfReader::ReadResult read = RtfReader::read(file.readAll());
+    const std::optional<QByteArray> bytes = ReadAll(file, RtfReader::MaxBytes, target);
+    if (!bytes)
+        return std::nullopt;
+    RtfReader::ReadResult read = RtfReader::read(*bytes);
     if (!read.ok()) {
-        Refuse(parent, path, read.error);
+        target.Refuse(path, read.error);
         return std::nullopt;
     }
     std::shared_ptr<QTextDocument> document(std::move(read.document));
     return [document](QTextCursor& caret) { RichTextFormat::insert(*document, caret); };
 }
 
-std::optional<Insertion> ReadTextOrDocument(const QString& path, bool plain, QWidget* parent)
+std::optional<Insertion> ReadTextOrDocument(const QString& path, bool plain, const Target& target)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadAll(file, RichTextFormat::MaxBytes, target);
+    if (!bytes)
         return std::nullopt;
-    const QByteArray bytes = file.read(RichTextFormat::MaxBytes);
     if (plain) {
-        const QString text = AnsiCodec::system().decode(bytes);
+        const QString text = AnsiCodec::system().decode(*bytes);
         return [text](QTextCursor& caret) { caret.insertText(text); };
     }
-    RichTextFormat::ReadResult read = RichTextFormat::read(bytes);
+    RichTextFormat::ReadResult read = RichTextFormat::read(*bytes);
     if (!read.ok()) {
-        MessageService::instance().show(parent, QString(), read.error, MessageService::Kind::Warning);
+        target.Refuse(path, read.error);
         return std::nullopt;
     }
     std::shared_ptr<QTextDocument> document(std::move(read.document));
     return [document](QTextCursor& caret) { RichTextFormat::insert(*document, caret); };
 }
 
-std::optional<Insertion> Read(const QString& path, QWidget* parent)
+std::optional<Insertion> Read(const QString& path, const Target& target)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
     static const QStringList pictures{QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("png"),
                                       QStringLiteral("jpg"), QStringLiteral("jpeg")};
-    if (pictures.contains(extension)) {
-        const QImage picture(path);
-        if (picture.isNull())
-            return std::nullopt;
-        return [picture](QTextCursor& caret) { caret.insertImage(picture); };
-    }
+    if (pictures.contains(extension))
+        return ReadPicture(path, target);
     if (extension == QLatin1String("rtf"))
-        return ReadRtf(path, parent);
+        return ReadRtf(path, target);
     if (extension == QLatin1String("txt") || extension == QLatin1String("hf"))
-        return ReadTextOrDocument(path, extension == QLatin1String("txt"), parent);
+        return ReadTextOrDocument(path, extension == QLatin1String("txt"), target);
     return std::nullopt;
 }
 
@@ -90,7 +129,7 @@ std::optional<Insertion> Read(const QString& path, QWidget* parent)
 // picture's size, the number of table cells, the whole size). What it could
 // not read back would make the region or ".hf" file unreadable the next time
 // it is opened, so the insertion is tried on a copy first. Empty when it fits.
-QString StoredFormRefuses(const QTextCursor& caret, const Insertion& insert)
+LanguageMessage StoredFormRefuses(const QTextCursor& caret, const Insertion& insert)
 {
     const std::unique_ptr<QTextDocument> copy(caret.document()->clone());
     QTextCursor at(copy.get());
@@ -104,13 +143,14 @@ QString StoredFormRefuses(const QTextCursor& caret, const Insertion& insert)
 
 namespace RichTextInsert {
 
-bool InsertFile(QTextCursor& caret, const QString& path, QWidget* parent)
+bool InsertFile(QTextCursor& caret, const QString& path, QWidget* parent, const NLanguage& language)
 {
-    const std::optional<Insertion> insert = Read(path, parent);
+    const Target target{parent, language};
+    const std::optional<Insertion> insert = Read(path, target);
     if (!insert)
         return false;
-    if (const QString why = StoredFormRefuses(caret, *insert); !why.isEmpty()) {
-        Refuse(parent, path, why);
+    if (const LanguageMessage why = StoredFormRefuses(caret, *insert); !why.isEmpty()) {
+        target.Refuse(path, why);
         return false;
     }
     (*insert)(caret);

@@ -568,7 +568,7 @@ void TNTextParams::InsertPicClick()
 bool TNTextParams::InsertFile(const QString& path)
 {
     QTextCursor caret = rve->textCursor();
-    return RichTextInsert::InsertFile(caret, path, this);
+    return RichTextInsert::InsertFile(caret, path, this, m_host.Language());
 }
 
 // The "Table" entry: the editor dialog opens on a new table. It rewrites only

@@ -221,7 +221,7 @@ bool TNhfEditorForm::LoadDocument(const QByteArray& bytes, const QString& source
     RichTextFormat::ReadResult read = RichTextFormat::read(bytes);
     if (!read.ok()) {
         qCWarning(lcUi) << "document not shown:" << source << read.error;
-        MessageService::instance().show(this, Text("Editor"), source + QStringLiteral(": ") + read.error,
+        MessageService::instance().show(this, Text("Editor"), m_language.Message(read.error.about(source)),
                                         MessageService::Kind::Warning);
         return false;
     }
@@ -311,7 +311,7 @@ void TNhfEditorForm::done(int result)
 bool TNhfEditorForm::InsertFile(const QString& path)
 {
     QTextCursor caret = rve->textCursor();
-    return RichTextInsert::InsertFile(caret, path, this);
+    return RichTextInsert::InsertFile(caret, path, this, m_language);
 }
 
 void TNhfEditorForm::InsertChosen(const QString& key, const QString& patterns)

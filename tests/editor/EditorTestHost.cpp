@@ -12,7 +12,8 @@ const char* const Keys[] = {
     "PleaseSelectAFile", "PleaseSelectAProgram", "NumberOfProgramHasReachedItsMaximum",
     "NumberOfRegionHasReachedItsMaximum", "OnlyAllowContainsATimeRegion", "OnlyAllowContainsAClockRegion",
     "OnlyAllowContainsATempRegion", "ContainOverlappingRegions", "screen", "program", "text", "hypertext", "time",
-    "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSaved", "ScreenNotSavedOnExit"};
+    "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSaved", "ScreenNotSavedOnExit", "PictureNotReadable",
+    "DocNotDocument"};
 
 } // namespace
 

@@ -237,10 +237,10 @@ TEST_F(RegionControl, anUnreadablePictureOrDocumentIsReportedInATip)
     const struct
     {
         const char* name;
-        const char* says;
+        const char* says; // the key of the reason, in the interface language after the file's name
     } cases[] = {
-        {"broken.png", "Picture \""},
-        {"broken.hf", "Document \""},
+        {"broken.png", "PictureNotReadable"},
+        {"broken.hf", "DocNotDocument"},
     };
     for (const auto& c : cases) {
         NRegion* region = Region(0, 16, 8);
@@ -255,7 +255,7 @@ TEST_F(RegionControl, anUnreadablePictureOrDocumentIsReportedInATip)
         region->Render();
         ASSERT_EQ(host.tips.size(), 1) << c.name;
         EXPECT_TRUE(host.tips[0].startsWith(EditorTestHost::TextOf("FileNotReadable") + "\n")) << c.name;
-        EXPECT_TRUE(host.tips[0].contains(QString(c.says) + path)) << host.tips[0].toStdString();
+        EXPECT_TRUE(host.tips[0].contains(path + ": " + EditorTestHost::TextOf(c.says))) << host.tips[0].toStdString();
         EXPECT_EQ(region->Control()->PageCount(), 0);
 
         region->BuildSendData();

@@ -158,12 +158,12 @@ TEST_F(RenderPicture, aPictureThatCannotBeReadGivesNoPagesAndSaysWhy)
     {
         const char* name;
         QByteArray bytes; // null: no file at all
-        const char* says;
+        const char* says; // the key of the message
     } cases[] = {
-        {"missing.png", QByteArray(), "does not exist"},
-        {"empty.png", QByteArray(""), "cannot be read"},
-        {"garbage.jpg", QByteArray("this is not a picture at all"), "cannot be read"},
-        {"huge.bmp", hugeBmp, "too large"},
+        {"missing.png", QByteArray(), "FileMissing"},
+        {"empty.png", QByteArray(""), "PictureNotReadable"},
+        {"garbage.jpg", QByteArray("this is not a picture at all"), "PictureNotReadable"},
+        {"huge.bmp", hugeBmp, "PictureTooLarge"},
     };
     const QRect region(0, 0, 8, 8);
     for (const auto& c : cases) {
@@ -171,7 +171,8 @@ TEST_F(RenderPicture, aPictureThatCannotBeReadGivesNoPagesAndSaysWhy)
                                               : file(QString::fromLatin1(c.name), c.bytes);
         EXPECT_EQ(render(path, region, false), 0) << c.name;
         EXPECT_TRUE(disp.OutputStream().isEmpty());
-        EXPECT_TRUE(disp.LastError().contains(QLatin1String(c.says))) << disp.LastError().toStdString();
+        EXPECT_EQ(disp.LastError().key(), QLatin1String(c.says)) << c.name;
+        EXPECT_EQ(disp.LastError().file(), path) << c.name;
     }
 
     // A GIF cut short keeps the frames it could read; pages and data agree.

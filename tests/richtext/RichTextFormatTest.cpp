@@ -182,7 +182,7 @@ TEST(RichTextFormat, everyEditorFeatureSurvivesSaveAndLoad)
     ASSERT_TRUE(RichTextFormat::hasMagic(saved));
 
     const RichTextFormat::ReadResult loaded = RichTextFormat::read(saved);
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.key().toStdString();
     const QTextDocument& doc = *loaded.document;
 
     // Saving what was loaded gives the same bytes: nothing was lost or added.
@@ -287,7 +287,7 @@ TEST(RichTextFormat, aDocumentInsertedIntoAnotherBringsItsOwnPictures)
     const QList<QRgb> expected{QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()};
     EXPECT_EQ(colours(*red.document), expected);
     const RichTextFormat::ReadResult again = RichTextFormat::read(RichTextFormat::write(*red.document));
-    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    ASSERT_TRUE(again.ok()) << again.error.key().toStdString();
     EXPECT_EQ(colours(*again.document), expected);
 }
 
@@ -295,7 +295,7 @@ TEST(RichTextFormat, anEmptyDocumentSurvives)
 {
     QTextDocument empty;
     const RichTextFormat::ReadResult loaded = RichTextFormat::read(RichTextFormat::write(empty));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    ASSERT_TRUE(loaded.ok()) << loaded.error.key().toStdString();
     EXPECT_TRUE(loaded.document->isEmpty());
 }
 
@@ -416,7 +416,9 @@ TEST(RichTextFormat, tableSizesThatWrapOverflowOrAreFloatsAreRefused)
     for (const auto& c : cases) {
         const RichTextFormat::ReadResult result = RichTextFormat::read(withBody({block("x"), c.table, block("y")}));
         EXPECT_FALSE(result.ok()) << c.name;
-        EXPECT_TRUE(result.error.contains(QStringLiteral("table"))) << c.name << ": " << result.error.toStdString();
+        const QString key = result.error.key();
+        EXPECT_TRUE(key == QLatin1String("DocTableTooLarge") || key == QLatin1String("DocBadTable"))
+            << c.name << ": " << key.toStdString();
     }
     // The same table with honest sizes is read.
     EXPECT_TRUE(RichTextFormat::read(withBody({block("x"), table(1, 4, fourCells), block("y")})).ok());
@@ -426,6 +428,6 @@ TEST(RichTextFormat, aWellFormedHandMadeContainerIsRead)
 {
     const RichTextFormat::ReadResult result =
         RichTextFormat::read(withBody({block("x"), table(1, 2, {cell(0, 0, 1, 2)}), block("y")}));
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error.key().toStdString();
     EXPECT_EQ(result.document->toPlainText(), QStringLiteral("x\nx\ny"));
 }

@@ -147,7 +147,7 @@ TEST_F(TableFixture, eachCellCommandGivesItsShapeIsOneUndoStepAndIsStoredAsItIs)
 
         const QByteArray stored = RichTextFormat::write(doc);
         RichTextFormat::ReadResult read = RichTextFormat::read(stored);
-        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        ASSERT_TRUE(read.ok()) << read.error.key().toStdString();
         EXPECT_EQ(shape(*firstTable(*read.document)), std::string(c.shape));
         EXPECT_EQ(read.document->toHtml(), doc.toHtml());
 
@@ -406,7 +406,7 @@ TEST(RichTextTable, deletingALineThatCrossesMergedCellsKeepsEveryCellInItsPlace)
         ASSERT_EQ(RichTextTable::apply(table->cellAt(k.row, 1).firstCursorPosition(), Command::DeleteRows), Result::Done);
         EXPECT_EQ(shape(*table), std::string(k.shape));
         const RichTextFormat::ReadResult read = RichTextFormat::read(RichTextFormat::write(doc));
-        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        ASSERT_TRUE(read.ok()) << read.error.key().toStdString();
         EXPECT_EQ(shape(*firstTable(*read.document)), std::string(k.shape));
         doc.undo();
         EXPECT_EQ(RichTextFormat::write(doc), original);

@@ -311,12 +311,12 @@ TEST_P(RtfFixture, becomesTheDocumentItDescribes)
     const Fixture& f = GetParam();
     // With the NUL that some writers leave after the last brace.
     const RtfReader::ReadResult result = RtfReader::read(withPictures(QByteArray(f.rtf, qsizetype(strlen(f.rtf)) + 1)));
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error.key().toStdString();
     EXPECT_EQ(describe(*result.document), std::string(f.document));
 
     // What was read is a document the editor can save and load again.
     const RichTextFormat::ReadResult reloaded = RichTextFormat::read(RichTextFormat::write(*result.document));
-    ASSERT_TRUE(reloaded.ok()) << reloaded.error.toStdString();
+    ASSERT_TRUE(reloaded.ok()) << reloaded.error.key().toStdString();
     EXPECT_EQ(describe(*reloaded.document), std::string(f.document));
 }
 
@@ -349,11 +349,13 @@ QByteArray manyPictures(int count, const QImage& image)
     return rtf + "}";
 }
 
+// `message`: what the reader says; only the arguments given are compared
+// (the position in the file, say, is left out where it says little).
 struct BadInput
 {
     const char* name;
     QByteArray rtf;
-    const char* message;
+    LanguageMessage message;
 };
 
 std::vector<BadInput> badInputs()
@@ -365,42 +367,42 @@ std::vector<BadInput> badInputs()
     QImage quarter(4096, 4096, QImage::Format_Mono);
     quarter.fill(0);
     return {
-        {"not RTF at all", "Hello, world", "The file is not an RTF document."},
-        {"empty", "", "The file is not an RTF document."},
-        {"cut short in text", "{\\rtf1 Hello", "ends before all its groups are closed"},
-        {"cut short in a group", "{\\rtf1 {\\b Hello}", "ends before all its groups are closed"},
-        {"cut short after a backslash", "{\\rtf1 Hello\\", "ends before all its groups are closed"},
-        {"cut short inside \\'", "{\\rtf1 Hello\\'c", "ends before all its groups are closed"},
-        {"a closing brace too many", "{\\rtf1 Hello}}", "goes on after its end, at byte 13"},
-        {"text after the end", "{\\rtf1 Hello} more", "goes on after its end"},
-        {"\\bin longer than the file", "{\\rtf1 {\\pict\\pngblip\\bin999999 abc}}", "binary data of 999999 bytes"},
-        {"\\bin far longer than the file", "{\\rtf1 \\bin2147483647 x}", "binary data of 2147483647 bytes"},
-        {"a number beyond 32 bits", "{\\rtf1 \\fs4294967296 x}", "a number out of range"},
-        {"a number of many digits", "{\\rtf1 \\fs000000000001 x}", "a number too long"},
-        {"groups nested thousands deep", nested(100000), "nests groups deeper than 256"},
-        {"groups nested just too deep", nested(RtfReader::MaxGroupDepth), "nests groups deeper than 256"},
-        {"a picture taller than allowed", pictureRtf("pngblip", encoded(tall, "PNG")), "is too large (1 x 8193)"},
-        {"a picture of too many pixels", pictureRtf("pngblip", encoded(big, "PNG")), "is too large (5000 x 5000)"},
-        {"pictures of too many pixels together", manyPictures(5, quarter), "too large together"},
-        {"a damaged PNG", pictureRtf("pngblip", QByteArray("\x89PNG\r\n\x1a\nbroken")), "Picture 1 of the RTF file is damaged"},
-        {"a JPEG said to be a PNG", pictureRtf("pngblip", encoded(stripes(2, 2), "JPEG")), "Picture 1 of the RTF file is damaged"},
-        {"a PNG cut short", pictureRtf("pngblip", encoded(stripes(64, 64), "PNG").left(60)), "Picture 1 of the RTF file is damaged"},
+        {"not RTF at all", "Hello, world", LanguageMessage("RtfNotRtf")},
+        {"empty", "", LanguageMessage("RtfNotRtf")},
+        {"cut short in text", "{\\rtf1 Hello", LanguageMessage("RtfCutShort")},
+        {"cut short in a group", "{\\rtf1 {\\b Hello}", LanguageMessage("RtfCutShort")},
+        {"cut short after a backslash", "{\\rtf1 Hello\\", LanguageMessage("RtfCutShort")},
+        {"cut short inside \\'", "{\\rtf1 Hello\\'c", LanguageMessage("RtfCutShort")},
+        {"a closing brace too many", "{\\rtf1 Hello}}", LanguageMessage("RtfAfterEnd", 13)},
+        {"text after the end", "{\\rtf1 Hello} more", LanguageMessage("RtfAfterEnd", 14)},
+        {"\\bin longer than the file", "{\\rtf1 {\\pict\\pngblip\\bin999999 abc}}", LanguageMessage("RtfBinaryPastEnd", 999999)},
+        {"\\bin far longer than the file", "{\\rtf1 \\bin2147483647 x}", LanguageMessage("RtfBinaryPastEnd", 2147483647)},
+        {"a number beyond 32 bits", "{\\rtf1 \\fs4294967296 x}", LanguageMessage("RtfNumberOutOfRange")},
+        {"a number of many digits", "{\\rtf1 \\fs000000000001 x}", LanguageMessage("RtfNumberTooLong")},
+        {"groups nested thousands deep", nested(100000), LanguageMessage("RtfTooDeep", 256)},
+        {"groups nested just too deep", nested(RtfReader::MaxGroupDepth), LanguageMessage("RtfTooDeep", 256)},
+        {"a picture taller than allowed", pictureRtf("pngblip", encoded(tall, "PNG")), LanguageMessage("RtfPictureTooLarge", 1, 1, 8193, 8192, 16)},
+        {"a picture of too many pixels", pictureRtf("pngblip", encoded(big, "PNG")), LanguageMessage("RtfPictureTooLarge", 1, 5000, 5000, 8192, 16)},
+        {"pictures of too many pixels together", manyPictures(5, quarter), LanguageMessage("RtfPicturesTooLarge", 64)},
+        {"a damaged PNG", pictureRtf("pngblip", QByteArray("\x89PNG\r\n\x1a\nbroken")), LanguageMessage("RtfPictureDamaged", 1)},
+        {"a JPEG said to be a PNG", pictureRtf("pngblip", encoded(stripes(2, 2), "JPEG")), LanguageMessage("RtfPictureDamaged", 1)},
+        {"a PNG cut short", pictureRtf("pngblip", encoded(stripes(64, 64), "PNG").left(60)), LanguageMessage("RtfPictureDamaged", 1)},
         {"a row of too many cells", "{\\rtf1 \\trowd" + QByteArray("\\cellx1").repeated(RtfReader::MaxTableCells + 1) + "}",
-         "a table of more than 10000 cells"},
+         LanguageMessage("RtfTableTooLarge", 10000)},
         {"a table of too many cells", "{\\rtf1 \\trowd\\cellx100" + QByteArray("\\row").repeated(RtfReader::MaxTableCells + 1) + "}",
-         "a table of more than 10000 cells"},
+         LanguageMessage("RtfTableTooLarge", 10000)},
         {"too many paragraphs", "{\\rtf1 " + QByteArray("\\par").repeated(RtfReader::MaxParagraphs + 1) + "}",
-         "more than 100000 paragraphs"},
+         LanguageMessage("RtfTooManyParagraphs", 100000)},
         {"too many changes of format", "{\\rtf1 " + QByteArray("{\\b a}b").repeated(RtfReader::MaxRuns / 2 + 1) + "}",
-         "more than 100000 times"},
-        {"too much text", "{\\rtf1 " + QByteArray(RtfReader::MaxTextLength + 1, 'x') + "}", "longer than 4194304 characters"},
+         LanguageMessage("RtfTooManyFormats", 100000)},
+        {"too much text", "{\\rtf1 " + QByteArray(RtfReader::MaxTextLength + 1, 'x') + "}", LanguageMessage("RtfTextTooLong", 4194304)},
         {"too many fonts", "{\\rtf1 {\\fonttbl" + [] {
              QByteArray fonts;
              for (int i = 0; i <= RtfReader::MaxTableEntries; ++i)
                  fonts += "\\f" + QByteArray::number(i) + " F;";
              return fonts;
-         }() + "}}", "more than 10000 fonts"},
-        {"too large a file", "{\\rtf1 " + QByteArray(RtfReader::MaxBytes, ' ') + "}", "larger than 67108864 bytes"},
+         }() + "}}", LanguageMessage("RtfTooManyFonts", 10000)},
+        {"too large a file", "{\\rtf1 " + QByteArray(RtfReader::MaxBytes, ' ') + "}", LanguageMessage("RtfTooLarge", 67108864)},
     };
 }
 
@@ -413,14 +415,15 @@ TEST(RtfReader, refusesBadInputWithAMessageAndNoDocument)
         const RtfReader::ReadResult result = RtfReader::read(bad.rtf);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(result.document, nullptr);
-        EXPECT_TRUE(result.error.contains(QLatin1String(bad.message))) << result.error.toStdString();
+        EXPECT_EQ(result.error.key(), bad.message.key());
+        EXPECT_EQ(result.error.arguments().mid(0, bad.message.arguments().size()), bad.message.arguments());
     }
 }
 
 TEST(RtfReader, readsGroupsNestedUpToItsLimit)
 {
     const RtfReader::ReadResult result = RtfReader::read(nested(RtfReader::MaxGroupDepth - 1));
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error.key().toStdString();
     EXPECT_EQ(result.document->toPlainText(), "deep");
 }
 
@@ -428,7 +431,7 @@ TEST(RtfReader, insertsAtTheCursorWithItsPictures)
 {
     const RtfReader::ReadResult rtf = RtfReader::read(
         withPictures(R"({\rtf1 {\b bold}{\pict\pngblip %PNG%}\par second\par})"));
-    ASSERT_TRUE(rtf.ok()) << rtf.error.toStdString();
+    ASSERT_TRUE(rtf.ok()) << rtf.error.key().toStdString();
 
     QTextDocument target;
     QTextCursor cursor(&target);
@@ -439,7 +442,7 @@ TEST(RtfReader, insertsAtTheCursorWithItsPictures)
     EXPECT_EQ(target.toPlainText(), QStringLiteral("before bold\uFFFC\nsecond after"));
     // The picture went with it: the target saves and loads it.
     const RichTextFormat::ReadResult saved = RichTextFormat::read(RichTextFormat::write(target));
-    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    ASSERT_TRUE(saved.ok()) << saved.error.key().toStdString();
     EXPECT_EQ(describe(*saved.document),
               "left: 'before ' 'bold' 12pt bold [picture 4x2]\nleft: 'second' 12pt ' after'");
 }
@@ -450,6 +453,6 @@ TEST(RtfReader, readsPictureBytesGivenAsBinaryData)
     const QByteArray png = encoded(stripes(4, 2), "PNG");
     const RtfReader::ReadResult result = RtfReader::read(
         "{\\rtf1 a{\\pict\\pngblip\\bin" + QByteArray::number(png.size()) + " " + png + "}b\\par}");
-    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    ASSERT_TRUE(result.ok()) << result.error.key().toStdString();
     EXPECT_EQ(describe(*result.document), "left: 'a' 12pt [picture 4x2] 'b' 12pt");
 }

@@ -138,3 +138,28 @@ TEST(NLanguageFiles, nineFilesInTypeOrder)
     EXPECT_EQ(NLanguage::FileName(9), "");
     EXPECT_EQ(NLanguage::FileName(-1), "");
 }
+
+// A message is worded from the file: its arguments fill the placeholders in
+// one pass, its file comes first, and a key the file lacks still says all.
+TEST_F(NLanguageTest, wordsAMessageWithItsArgumentsAndFile)
+{
+    writeLanguage(NLanguage::English, R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+  <Item name="Two">%2 before %1, 100%</Item>
+  <Item name="None">No arguments.</Item>
+</root>
+)");
+    NLanguage language(NLanguage::English);
+    const struct {
+        LanguageMessage message;
+        const char* text;
+    } cases[] = {
+        {LanguageMessage("Two", "a%2", 7), "7 before a%2, 100%"},
+        {LanguageMessage("None"), "No arguments."},
+        {LanguageMessage("None").about(QStringLiteral("/x/y.rtf")), "/x/y.rtf: No arguments."},
+        {LanguageMessage("Missing", 3, "b"), "Missing 3, b"},
+        {LanguageMessage("Two", 1), "%2 before 1, 100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(language.Message(c.message).toStdString(), c.text);
+}

@@ -121,7 +121,7 @@ struct DocumentFacts {
         RichTextFormat::ReadResult read = RichTextFormat::read(stored);
         if (!read.ok()) {
             DocumentFacts facts;
-            facts.text = QStringLiteral("<unreadable: ") + read.error + QLatin1Char('>');
+            facts.text = QStringLiteral("<unreadable: ") + read.error.key() + QLatin1Char('>');
             return facts;
         }
         return Of(*read.document);

@@ -2,6 +2,7 @@
 // driven with real clicks and key presses; closing it is what saves.
 
 #include "EditorDriver.h"
+#include "LanguageMessage.h"
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "PanelTestHost.h"
@@ -547,6 +548,108 @@ TEST_F(EditorFixture, aDocumentOpenedInSingleLineModeIsReducedAtTheFirstEdit)
     TypeInto(editor, QStringLiteral("!"));
     Close();
     EXPECT_EQ(DocumentFacts::Of(stream).text, QStringLiteral("up!down"));
+}
+
+// A PNG whose header claims `width` x `height` pixels of 16-bit RGBA: the
+// header and one compressed row are enough for a reader to ask for the
+// whole picture's memory.
+QByteArray PngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    const auto be32 = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be32(quint32(data.size())) + body + be32(crc(body));
+    };
+    const QByteArray header = be32(width) + be32(height) + QByteArray("\x10\x06\x00\x00\x00", 5);
+    const QByteArray row(1 + qsizetype(width) * 8, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(row, 9).mid(4))
+        + chunk("IEND", {});
+}
+
+// A picture that is not inserted is never dropped without a word: the user
+// is told which file and why, and the document stays as it was.
+TEST_F(EditorFixture, aPictureThatIsNotInsertedIsReportedWithItsFileAndWhy)
+{
+    const QByteArray huge = PngHeaderOnly(8000, 8000);
+    ASSERT_LT(huge.size(), 1000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        LanguageMessage why;
+    } cases[] = {
+        {"empty.png", QByteArray(), LanguageMessage("PictureEmpty")},
+        {"huge.png", huge, LanguageMessage("PictureTooLarge", 8000, 8000, 8192, 16)},
+        {"words.jpg", QByteArray("these are words, not a picture"), LanguageMessage("PictureNotReadable")},
+    };
+    QByteArray stream;
+    NStreamEdit edit{stream, 0, false};
+    TNhfEditorForm& editor = OnStream(edit);
+    TypeInto(editor, QStringLiteral("A"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.boxes.clear();
+        const QString path = TextFile(QString::fromLatin1(c.name), c.bytes);
+        EXPECT_FALSE(editor.InsertFile(path));
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].text, host.language->Message(c.why.about(path)));
+        EXPECT_EQ(editor.rve->toPlainText(), QStringLiteral("A"));
+        if (c.why.key() == QLatin1String("PictureTooLarge")) {
+            EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("8192 pixels a side")));
+            EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("16 million pixels")));
+        }
+    }
+    Close();
+}
+
+// What the readers refuse reaches the user in the interface language, the
+// text taken from the language file, after the name of the file.
+TEST_F(EditorFixture, readerRefusalsAreShownInTheInterfaceLanguageWithTheFile)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* key;
+        QStringList arguments;
+    } cases[] = {
+        {"plain.rtf", "Hello, world", "RtfNotRtf", {}},
+        {"cut.rtf", "{\\rtf1 {\\b Hello}", "RtfCutShort", {}},
+        {"brace.rtf", "{\\rtf1 Hello}}", "RtfAfterEnd", {QStringLiteral("13")}},
+        {"other.hf", "not a document of this program", "DocNotDocument", {}},
+        {"damaged.hf", RichTextFormat::magic() + "\xff\xff", "DocDamaged", {}},
+        {"empty.png", QByteArray(), "PictureEmpty", {}},
+    };
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        host.SwitchLanguage(language);
+        QByteArray stream;
+        NStreamEdit edit{stream, 0, false};
+        TNhfEditorForm& editor = OnStream(edit);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + NLanguage::FileName(language).toStdString());
+            messages.boxes.clear();
+            const QString path = TextFile(QString::fromLatin1(c.name), c.bytes);
+            EXPECT_FALSE(editor.InsertFile(path));
+            ASSERT_EQ(messages.boxes.size(), 1);
+            QString text = Text(c.key);
+            ASSERT_FALSE(text.isEmpty());
+            for (const QString& argument : c.arguments)
+                text = text.arg(argument);
+            EXPECT_EQ(messages.boxes[0].text, QDir::toNativeSeparators(path) + QStringLiteral(": ") + text);
+        }
+        Close();
+    }
+    host.SwitchLanguage(NLanguage::English);
 }
 
 } // namespace
