@@ -323,6 +323,7 @@ void NSetting::ReadAccessCodes(const QDomElement& element)
         return;
     }
     m_accessCodes = codes;
+    m_pendingCodes.clear();
 }
 
 NSetting::AccessCode NSetting::MakeAccessCode(const QString& code)
@@ -345,15 +346,29 @@ bool NSetting::SetAccessCodes(const QStringList& codes)
             return false;
     }
     m_accessCodes.clear();
-    for (const QString& code : codes)
-        m_accessCodes.append(MakeAccessCode(code));
+    m_pendingCodes = codes;
     return true;
+}
+
+const QList<NSetting::AccessCode>& NSetting::AccessCodes() const
+{
+    if (!m_pendingCodes.isEmpty()) {
+        m_accessCodes.clear();
+        for (const QString& code : std::as_const(m_pendingCodes))
+            m_accessCodes.append(MakeAccessCode(code));
+        m_pendingCodes.clear();
+    }
+    return m_accessCodes;
 }
 
 bool NSetting::AcceptsCode(const QString& code) const
 {
     bool accepted = false;
-    for (const AccessCode& entry : m_accessCodes)
+    // Codes still pending are compared as they are; a digest made just to
+    // compare against it again would say the same, only slower.
+    for (const QString& pending : std::as_const(m_pendingCodes))
+        accepted |= sameBytes(pending.toUtf8(), code.toUtf8());
+    for (const AccessCode& entry : std::as_const(m_accessCodes))
         accepted |= sameBytes(digestOf(code, entry.salt, entry.rounds), entry.digest);
     return accepted;
 }
@@ -415,7 +430,7 @@ QByteArray NSetting::Compose() const
         xml.writeTextElement(QStringLiteral("OpenFile"), path);
 
     xml.writeStartElement(QStringLiteral("AccessCodes"));
-    for (const AccessCode& code : m_accessCodes) {
+    for (const AccessCode& code : AccessCodes()) {
         xml.writeEmptyElement(QStringLiteral("Code"));
         xml.writeAttribute(QStringLiteral("salt"), QString::fromLatin1(code.salt.toHex()));
         xml.writeAttribute(QStringLiteral("rounds"), QString::number(code.rounds));

@@ -72,7 +72,8 @@ public:
     bool AcceptsCode(const QString& code) const;
     // Replaces the accepted codes: one or two, each 1 to 8 characters.
     bool SetAccessCodes(const QStringList& codes);
-    const QList<AccessCode>& AccessCodes() const { return m_accessCodes; }
+    // The digests of the accepted codes, derived when first asked for.
+    const QList<AccessCode>& AccessCodes() const;
 
     // The language the program starts in on a system with this locale.
     static NLanguage::NLangType LanguageForLocale(const QLocale& locale);
@@ -108,7 +109,12 @@ private:
     static AccessCode MakeAccessCode(const QString& code);
 
     QStringList m_files;
-    QList<AccessCode> m_accessCodes;
+    // Deriving a digest takes thousands of hash rounds, too slow to do at
+    // every start for codes nobody may ask for: codes given as text (the
+    // defaults) stay pending until a digest is needed or an entry is
+    // checked. Codes read from "config.xml" are digests from the start.
+    mutable QList<AccessCode> m_accessCodes;
+    mutable QStringList m_pendingCodes;
     QList<Notice> m_notices;
     QStringList m_badValues;
     // Set when a damaged "config.xml" could not be moved aside: it is then

@@ -77,8 +77,10 @@ public:
     QtNetWindowHost* NetHost() const { return m_netHost.get(); }
     // The handle under which network requests name this window for replies.
     NetWindow NetHandle() const { return m_netWindow; }
-    QFileDialog* OpenDialog() const { return m_openDialog; }
-    QFileDialog* SaveDialog() const { return m_saveDialog; }
+    // The two file dialogs every command and panel shares, each built when
+    // first asked for: building them costs more than the rest of the window.
+    QFileDialog* OpenDialog();
+    QFileDialog* SaveDialog();
     QWidget* HostedPanel() const { return m_hostedPanel; }
     bool HasLanguageRefresh() const { return bool(m_languageRefresh); }
     // The language text of `key`; empty when the key is missing.

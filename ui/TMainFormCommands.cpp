@@ -263,11 +263,12 @@ void TMainForm::fNewClick()
 
 void TMainForm::fOpenClick()
 {
-    m_openDialog->setDirectory(m_settings->ProjectFolder);
-    m_openDialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
-    if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+    QFileDialog* dialog = OpenDialog();
+    dialog->setDirectory(m_settings->ProjectFolder);
+    dialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    m_control->OpenFile(m_openDialog->selectedFiles().constFirst());
+    m_control->OpenFile(dialog->selectedFiles().constFirst());
 }
 
 void TMainForm::fSaveClick()
@@ -286,11 +287,12 @@ void TMainForm::fSaveAsClick()
     NFile* file = m_control->GetCurrentFile();
     if (!file)
         return;
-    m_saveDialog->setDirectory(m_settings->ProjectFolder);
-    m_saveDialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+    QFileDialog* dialog = SaveDialog();
+    dialog->setDirectory(m_settings->ProjectFolder);
+    dialog->setNameFilter(projectFilter(Text(QStringLiteral("QZScreenFile"))));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const FileResult result = file->SaveAs(m_saveDialog->selectedFiles().constFirst());
+    const FileResult result = file->SaveAs(dialog->selectedFiles().constFirst());
     if (!result)
         MessageService::instance().show(this, Text(QStringLiteral("mSaveAs")), result.message(),
                                         MessageService::Kind::Error);

@@ -144,10 +144,11 @@ void TMainForm::oUpdateFirmwareClick()
         return;
     TUpdateFirmwareForm form(this, DeviceContext(), [this](const QString& filter) {
         // The filter is given as "description|pattern"; the dialog shows the description.
-        m_openDialog->setNameFilter(filter.section(QLatin1Char('|'), 0, 0));
-        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        QFileDialog* dialog = OpenDialog();
+        dialog->setNameFilter(filter.section(QLatin1Char('|'), 0, 0));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return QString();
-        return m_openDialog->selectedFiles().constFirst();
+        return dialog->selectedFiles().constFirst();
     });
     form.exec();
 }

@@ -18,11 +18,12 @@ std::unique_ptr<NParamPanel> TMainForm::CreateParamPanel(NControl::PanelKind kin
 {
     // The panels that insert or add files ask through the main window's open dialog.
     const auto chooseFile = [this](const QString& folder, const QString& filter) {
-        m_openDialog->setDirectory(folder);
-        m_openDialog->setNameFilter(filter);
-        if (m_openDialog->exec() != QDialog::Accepted || m_openDialog->selectedFiles().isEmpty())
+        QFileDialog* dialog = OpenDialog();
+        dialog->setDirectory(folder);
+        dialog->setNameFilter(filter);
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return QString();
-        return m_openDialog->selectedFiles().constFirst();
+        return dialog->selectedFiles().constFirst();
     };
     switch (kind) {
     case NControl::ScreenPanel:

@@ -105,11 +105,12 @@ void TMainForm::fExportQZSClick()
     QByteArray image;
     if (!file->BuildSendData(image, nullptr))
         return;
-    m_saveDialog->setNameFilter(QStringLiteral("QZS ") + Text(QStringLiteral("File")) + QStringLiteral("( *.qzs )"));
-    m_saveDialog->selectFile(QStringLiteral("default.qzs"));
-    if (m_saveDialog->exec() != QDialog::Accepted || m_saveDialog->selectedFiles().isEmpty())
+    QFileDialog* dialog = SaveDialog();
+    dialog->setNameFilter(QStringLiteral("QZS ") + Text(QStringLiteral("File")) + QStringLiteral("( *.qzs )"));
+    dialog->selectFile(QStringLiteral("default.qzs"));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    QString path = m_saveDialog->selectedFiles().constFirst();
+    QString path = dialog->selectedFiles().constFirst();
     if (QFileInfo(path).suffix().toLower() != QLatin1String("qzs"))
         path += QStringLiteral(".qzs");
     QString error;

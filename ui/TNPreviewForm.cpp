@@ -8,8 +8,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QShowEvent>
 
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -37,6 +39,7 @@ private:
 };
 
 constexpr int Margin = 5;
+constexpr qreal FallbackRefreshRate = 60;
 
 // A preview whose threads did not end in time. Freeing it joins them, so it
 // is freed on a thread of its own, never on the interface thread; it owns
@@ -91,6 +94,9 @@ TNPreviewForm::TNPreviewForm(QWidget* owner, const NLanguage& language, PreviewC
             painter.fillRect(area, Qt::black);
     });
     DispBox->setObjectName(QStringLiteral("DispBox"));
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &TNPreviewForm::ShowLatestFrame);
 }
 
 TNPreviewForm::~TNPreviewForm()
@@ -117,24 +123,42 @@ void TNPreviewForm::Start(const PreviewParams& params)
     m_display->Start();
 }
 
-// Called on the display thread: keeps at most one repaint request queued.
-// The picture is brought up to date on the user-interface thread, and only
-// the part of it that changed is painted again.
+std::chrono::milliseconds TNPreviewForm::FrameInterval() const
+{
+    const QScreen* shown = screen();
+    const qreal rate = shown ? shown->refreshRate() : 0;
+    const qreal hertz = std::isfinite(rate) && rate >= 1 ? rate : FallbackRefreshRate;
+    // Rounded up: never more than one repaint per refresh.
+    return std::chrono::milliseconds(int(std::ceil(1000 / hertz)));
+}
+
+// Called on the display thread, once for each change of the screen planes:
+// the players step at their own speed, while the picture follows at the
+// screen's refresh rate at most.
 void TNPreviewForm::FrameReady()
 {
+    m_frameWaiting = true;
     if (m_repaintPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        DispBox,
-        [this] {
-            m_repaintPending = false;
-            if (!m_buffer)
-                return;
+    QMetaObject::invokeMethod(DispBox, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+}
+
+void TNPreviewForm::ShowLatestFrame()
+{
+    if (m_frameWaiting.exchange(false)) {
+        // Only the part of the picture that changed is painted again.
+        if (m_buffer) {
             const QRect changed = m_buffer->Refresh(m_params.zoom);
             if (!changed.isEmpty())
                 DispBox->update(changed);
-        },
-        Qt::QueuedConnection);
+        }
+        m_frameTimer.start(FrameInterval());
+        return;
+    }
+    m_repaintPending = false;
+    // A change reported just before the flag went down posted nothing.
+    if (m_frameWaiting && !m_repaintPending.exchange(true))
+        ShowLatestFrame();
 }
 
 void TNPreviewForm::showEvent(QShowEvent* event)

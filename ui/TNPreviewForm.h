@@ -4,6 +4,7 @@
 #include "PreviewParams.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -38,6 +39,8 @@ public:
     bool IsPlaying() const { return m_display != nullptr; }
     // The screen planes of the preview started last; null before the first.
     DispBuffer* Buffer() const { return m_buffer.get(); }
+    // The least time between two repaints: one refresh of the form's screen.
+    std::chrono::milliseconds FrameInterval() const;
 
     QWidget* Panel = nullptr;
     QWidget* DispBox = nullptr;
@@ -56,6 +59,10 @@ private:
     struct FrameSink;
 
     void FrameReady();
+    // On the user-interface thread: shows the planes as they are now, unless
+    // a frame was shown less than a refresh ago; the pacing timer then
+    // shows whatever is latest when the refresh is over.
+    void ShowLatestFrame();
 
     const NLanguage& m_language;
     PreviewClock m_clock;
@@ -63,5 +70,10 @@ private:
     std::unique_ptr<DispBuffer> m_buffer;
     std::unique_ptr<NDispThread> m_display;
     std::shared_ptr<FrameSink> m_sink;
+    // Set while a request to show a frame is queued or the pacing timer
+    // runs, so the display thread posts nothing more meanwhile.
     std::atomic<bool> m_repaintPending{false};
+    // Set by the display thread for every change not shown yet.
+    std::atomic<bool> m_frameWaiting{false};
+    QTimer m_frameTimer;
 };

@@ -102,11 +102,11 @@ private:
     QWidget* m_window;
 };
 
-} // namespace
-
-void CaptionRoom::FitLists(QWidget* form)
+void FitListsNow(QWidget* form)
 {
     for (QComboBox* box : form->findChildren<QComboBox*>()) {
+        // Its style and font are settled once it is polished.
+        box->ensurePolished();
         box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         FitList(box);
         QAbstractItemModel* entries = box->model();
@@ -116,6 +116,37 @@ void CaptionRoom::FitLists(QWidget* form)
         QObject::connect(entries, &QAbstractItemModel::modelReset, box, refit);
         QObject::connect(entries, &QAbstractItemModel::dataChanged, box, refit);
     }
+}
+
+// A form is polished on its way to being shown the first time, before its
+// layout works out its size: the lists are fitted then, and only once.
+class FitAtFirstPolish : public QObject
+{
+public:
+    explicit FitAtFirstPolish(QWidget* form) : QObject(form), m_form(form) { form->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && event->type() == QEvent::Polish) {
+            m_form->removeEventFilter(this);
+            FitListsNow(m_form);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_form;
+};
+
+} // namespace
+
+void CaptionRoom::FitLists(QWidget* form)
+{
+    if (form->testAttribute(Qt::WA_WState_Polished))
+        FitListsNow(form);
+    else
+        new FitAtFirstPolish(form);
 }
 
 void CaptionRoom::WidthFloor(QGridLayout* grid, int width)

@@ -12,7 +12,9 @@ namespace CaptionRoom {
 
 // Makes every combo box under `form` at least as wide as its longest entry,
 // again whenever its entries change (as after a language switch); a layout
-// may still make it wider.
+// may still make it wider. Measuring every entry of every form is a good
+// part of the start-up, so a form not yet shown is measured when it is about
+// to be laid out for its first showing.
 void FitLists(QWidget* form);
 
 // Keeps the widget that `grid` lays out at least `width` wide, while its

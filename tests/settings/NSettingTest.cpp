@@ -265,6 +265,33 @@ TEST_F(NSettingTest, accessCodesAreNeverStoredInClearText)
         EXPECT_EQ(r.AcceptsCode(c.entry), c.accepted) << '"' << c.entry << '"';
 }
 
+// The default codes are judged alike before their digests exist (a start
+// that asks for no code makes none) and after they have been made; digests
+// read from the file go back into it as they were, salt and all.
+TEST_F(NSettingTest, codesAreJudgedAlikeWhetherOrNotTheirDigestsAreMadeYet)
+{
+    const struct { const char* entry; bool accepted; } cases[] = {
+        {"593", true}, {"40613", true}, {"", false}, {"593 ", false}, {"59", false}, {"406130", false},
+    };
+    {
+        NSetting s(home.path());
+        for (const auto& c : cases)
+            EXPECT_EQ(s.AcceptsCode(c.entry), c.accepted) << "before: \"" << c.entry << '"';
+        ASSERT_EQ(s.AccessCodes().size(), 2);
+        for (const auto& c : cases)
+            EXPECT_EQ(s.AcceptsCode(c.entry), c.accepted) << "after: \"" << c.entry << '"';
+        ASSERT_TRUE(s.Save());
+    }
+    const QByteArray saved = readFile(configPath());
+    {
+        NSetting s(home.path());
+        for (const auto& c : cases)
+            EXPECT_EQ(s.AcceptsCode(c.entry), c.accepted) << "read back: \"" << c.entry << '"';
+        ASSERT_TRUE(s.Save());
+    }
+    EXPECT_EQ(readFile(configPath()), saved);
+}
+
 TEST_F(NSettingTest, accessCodesMustBeOneOrTwoOfAtMostEightCharacters)
 {
     NSetting s(home.path());

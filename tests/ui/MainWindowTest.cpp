@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include "TMainForm.h"
 #include "TG_NWindow.h"
 #include "TNPasswordForm.h"
+#include "TNTextParams.h"
 #include "TDigitalEditorForm.h"
 #include "TOperateDigital.h"
 #include "TScreenSettingForm.h"
@@ -556,6 +558,40 @@ TEST_F(MainWindow, parameterPanelHostCallsTheRefreshOnlyForANewPanel)
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(m->HostedPanel(), nullptr);
     EXPECT_EQ(panel.parentWidget(), nullptr);
+}
+
+// No file dialog is built until something needs one; then the window's
+// commands and the panels that insert files share the one of each kind.
+TEST_F(MainWindow, fileDialogsAreBuiltOnFirstUseAndShared)
+{
+    AppWindow w;
+    EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty());
+
+    const auto cancelled = [](QFileDialog*& shown) {
+        onNextModal([&shown](QWidget* dialog) {
+            shown = qobject_cast<QFileDialog*>(dialog);
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+    };
+    QFileDialog* byCommand = nullptr;
+    cancelled(byCommand);
+    w->fOpen->trigger();
+    ASSERT_NE(byCommand, nullptr);
+    EXPECT_EQ(byCommand->acceptMode(), QFileDialog::AcceptOpen);
+
+    std::unique_ptr<NParamPanel> made = w->CreateParamPanel(NControl::TextPanel);
+    auto* panel = dynamic_cast<TNTextParams*>(made.get());
+    ASSERT_NE(panel, nullptr);
+    QFileDialog* byPanel = nullptr;
+    cancelled(byPanel);
+    EXPECT_TRUE(panel->ChooseFile(home.path(), QStringLiteral("Text (*.txt)")).isEmpty());
+    EXPECT_EQ(byPanel, byCommand);
+    EXPECT_EQ(w->OpenDialog(), byCommand);
+
+    QFileDialog* save = w->SaveDialog();
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(w->SaveDialog(), save);
+    EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 2);
 }
 
 TEST(MainWindowStart, aMissingLanguageFileIsReportedAndCaptionsStayEmpty)

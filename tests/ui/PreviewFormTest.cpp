@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "DispBuffer.h"
@@ -95,6 +96,33 @@ QColor pixelAt(QWidget* box, int x, int y)
     return box->grab().toImage().pixelColor(x, y);
 }
 
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The picture the screen planes give as they are now.
+QImage pictureOf(DispBuffer& screen, int zoom)
+{
+    std::lock_guard guard(screen.Lock());
+    return DispBuffer::Convert(screen.Red(), screen.Green(), screen.Width(), screen.Height(), screen.RowBytes(),
+                               screen.DualColor(), zoom);
+}
+
+QImage shownPicture(QWidget* box)
+{
+    return box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 TEST(PreviewForm, showsLitLedsAtTheZoomAndStopsOnClose)
@@ -126,6 +154,47 @@ TEST(PreviewForm, showsLitLedsAtTheZoomAndStopsOnClose)
     EXPECT_FALSE(form.IsPlaying());
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_FALSE(form.isVisible());
+}
+
+// The players may change the screen far more often than the screen can show
+// it: the paint box follows at most once per refresh, and when the changes
+// stop it shows exactly the planes as the last one left them.
+TEST(PreviewForm, aBurstOfChangesIsPaintedOncePerRefreshEndingOnTheLatestPlanes)
+{
+    PreviewLanguage lang;
+    TNPreviewForm form(nullptr, *lang.language);
+    form.Start(oneRegion(3));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(waitFor([&] { return pixelAt(form.DispBox, 7, 10) == QColor(255, 0, 0); }));
+
+    DispBuffer& screen = *form.Buffer();
+    PaintCounter counter;
+    form.DispBox->installEventFilter(&counter);
+    QElapsedTimer burst;
+    burst.start();
+    constexpr int Changes = 150;
+    for (int change = 1; change <= Changes; ++change) {
+        {
+            // Rows 0 to 2, above the dwelling region, which leaves them alone.
+            std::lock_guard guard(screen.Lock());
+            const int rowsAbove = 3 * screen.RowBytes();
+            screen.Red()[change % rowsAbove] = std::uint8_t(change * 37);
+            screen.Changed();
+        }
+        QTest::qWait(2);
+    }
+    const auto elapsed = std::chrono::milliseconds(burst.elapsed());
+    form.DispBox->removeEventFilter(&counter);
+
+    const QImage latest = pictureOf(screen, 3);
+    EXPECT_TRUE(waitFor([&] { return shownPicture(form.DispBox) == latest; }));
+    // One paint at the start of the burst, one per refresh after it, and one
+    // for a refresh the burst ended in.
+    EXPECT_LE(counter.paints, elapsed / form.FrameInterval() + 2)
+        << Changes << " changes in " << elapsed.count() << " ms";
+    EXPECT_GT(counter.paints, 0);
+    form.close();
 }
 
 TEST(PreviewForm, isReusedAndEscapeStopsItToo)
