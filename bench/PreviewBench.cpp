@@ -6,34 +6,19 @@
 // takes under 8 % of a core in all, idle under 2 %.
 
 #include "DispBuffer.h"
+#include "LargestScreen.h"
 #include "NDispThread.h"
 #include "NRegionThread.h"
-#include "NqzFile.h"
-#include "NqzProgram.h"
-#include "NqzRegion.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
-#include <ctime>
 #include <mutex>
 
 namespace {
 
-constexpr int ScreenWidth = 2048;
-constexpr int ScreenHeight = 64;
-constexpr int Pages = 4;
-
-// Dual-colour pages of the whole screen: a red and a green plane each.
-QByteArray randomPages()
-{
-    QByteArray data(Pages * 2 * ScreenWidth / 8 * ScreenHeight, '\0');
-    QRandomGenerator random(2012);
-    for (char& byte : data)
-        byte = char(random.bounded(256));
-    return data;
-}
+using namespace LargestScreen;
 
 void fillRandom(DispBuffer& screen)
 {
@@ -60,15 +45,15 @@ void invertRows(DispBuffer& screen, int from, int to)
 // The player's pass: one step of the effect and the copy into the screen.
 void BM_ScrollStep(benchmark::State& state)
 {
-    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    DispBuffer screen(Width, Height, true);
     RegionBlockInfo block;
     block.kind = '0';
-    block.width = ScreenWidth;
-    block.height = ScreenHeight;
+    block.width = Width;
+    block.height = Height;
     block.entryEffect = quint8(state.range(0));
     block.entryDelay = 1;
     block.exitEffect = 201;
-    block.data = randomPages();
+    block.data = RandomPages();
     NRegionThread player(screen, block, true, PreviewClock::System());
     for (auto _ : state)
         benchmark::DoNotOptimize(player.Pass());
@@ -78,11 +63,11 @@ BENCHMARK(BM_ScrollStep)->Arg(2)->Arg(21)->Unit(benchmark::kMicrosecond);
 // Every LED of the screen changed since the last repaint.
 void BM_ConvertFullScreenZoom3(benchmark::State& state)
 {
-    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    DispBuffer screen(Width, Height, true);
     fillRandom(screen);
     for (auto _ : state) {
         state.PauseTiming();
-        invertRows(screen, 0, ScreenHeight);
+        invertRows(screen, 0, Height);
         state.ResumeTiming();
         benchmark::DoNotOptimize(screen.Refresh(3));
     }
@@ -92,7 +77,7 @@ BENCHMARK(BM_ConvertFullScreenZoom3)->Unit(benchmark::kMicrosecond);
 // Eight of the 64 rows changed: an eighth of the work.
 void BM_ConvertEightRowsZoom3(benchmark::State& state)
 {
-    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    DispBuffer screen(Width, Height, true);
     fillRandom(screen);
     screen.Refresh(3);
     for (auto _ : state) {
@@ -104,42 +89,12 @@ void BM_ConvertEightRowsZoom3(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertEightRowsZoom3)->Unit(benchmark::kMicrosecond);
 
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// A program with one text region over the whole screen.
-PreviewParams scrollingProgram(quint32 effect, quint32 speed, quint32 dwell)
-{
-    NqzFile file;
-    NqzProgram* program = file.AddProgram();
-    program->BorderMode = 0;
-    NqzRegion* region = program->AddRegion(NqzRegion::KindText);
-    region->RegionW = ScreenWidth;
-    region->RegionH = ScreenHeight;
-    region->DispEffect = effect;
-    region->DispSpeed = speed;
-    region->ClearEffect = 201;
-    region->DwellTime = dwell;
-    region->regionData = randomPages();
-    PreviewParams params;
-    params.dualColor = true;
-    params.zoom = 3;
-    params.width = ScreenWidth;
-    params.height = ScreenHeight;
-    program->WriteBlock(params.programBlock, 0);
-    return params;
-}
-
 // Five seconds of the preview as the form runs it: the display thread and
 // its region player, and this thread standing in for the user-interface
 // thread, converting the planes whenever the display thread reports a change.
 void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 dwell)
 {
-    DispBuffer screen(ScreenWidth, ScreenHeight, true);
+    DispBuffer screen(Width, Height, true);
     std::mutex lock;
     std::condition_variable frame;
     bool pending = false;
@@ -147,7 +102,7 @@ void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 
     double cpu = 0;
     double seconds = 0;
     for (auto _ : state) {
-        NDispThread display(screen, scrollingProgram(effect, speed, dwell), PreviewClock::System(), [&] {
+        NDispThread display(screen, ScrollingProgram(effect, speed, dwell), PreviewClock::System(), [&] {
             {
                 std::lock_guard guard(lock);
                 pending = true;
@@ -158,7 +113,7 @@ void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 
             std::lock_guard guard(screen.Lock());
             return screen.Generation();
         }();
-        const double cpuStart = processCpuSeconds();
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + std::chrono::seconds(5);
         display.Start();
@@ -172,16 +127,11 @@ void runPreview(benchmark::State& state, quint32 effect, quint32 speed, quint32 
         }
         display.StopAndJoin();
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = processCpuSeconds() - cpuStart;
+        cpu = ProcessCpuSeconds() - cpuStart;
         std::lock_guard guard(screen.Lock());
         steps = screen.Generation() - startGeneration;
     }
-    // Each pass waits its delay and the loop's own millisecond.
-    const double setRate = 1000.0 / double(speed + 1);
-    state.counters["set_steps_per_s"] = dwell ? 0 : setRate;
-    state.counters["steps_per_s"] = double(steps) / seconds;
-    state.counters["of_set_rate"] = dwell ? 0 : double(steps) / seconds / setRate;
-    state.counters["cpu_of_core"] = cpu / seconds;
+    ReportRates(state, speed, dwell, steps, seconds, cpu);
     state.counters["cpu_ms_per_step"] = steps ? cpu * 1000.0 / double(steps) : 0;
 }
 

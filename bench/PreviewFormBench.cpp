@@ -6,62 +6,23 @@
 // core for the process; at speed 30 at most 5 %; idle at most 1 %.
 
 #include "DispBuffer.h"
+#include "LargestScreen.h"
 #include "NLanguage.h"
-#include "NqzFile.h"
-#include "NqzProgram.h"
-#include "NqzRegion.h"
 #include "TNPreviewForm.h"
 
 #include <QEvent>
 #include <QEventLoop>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <mutex>
 
 namespace {
 
-constexpr int ScreenWidth = 2048;
-constexpr int ScreenHeight = 64;
-constexpr int Pages = 4;
+using namespace LargestScreen;
+
 constexpr auto Measured = std::chrono::seconds(5);
-
-double processCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// A program with one text region over the whole screen, its pages random.
-PreviewParams scrollingProgram(quint32 effect, quint32 speed, quint32 dwell)
-{
-    QByteArray pages(Pages * 2 * ScreenWidth / 8 * ScreenHeight, '\0');
-    QRandomGenerator random(2012);
-    for (char& byte : pages)
-        byte = char(random.bounded(256));
-    NqzFile file;
-    NqzProgram* program = file.AddProgram();
-    program->BorderMode = 0;
-    NqzRegion* region = program->AddRegion(NqzRegion::KindText);
-    region->RegionW = ScreenWidth;
-    region->RegionH = ScreenHeight;
-    region->DispEffect = effect;
-    region->DispSpeed = speed;
-    region->ClearEffect = 201;
-    region->DwellTime = dwell;
-    region->regionData = pages;
-    PreviewParams params;
-    params.dualColor = true;
-    params.zoom = 3;
-    params.width = ScreenWidth;
-    params.height = ScreenHeight;
-    program->WriteBlock(params.programBlock, 0);
-    return params;
-}
 
 class PaintCounter : public QObject
 {
@@ -93,11 +54,11 @@ void runForm(benchmark::State& state, quint32 effect, quint32 speed, quint32 dwe
     int paints = 0;
     for (auto _ : state) {
         TNPreviewForm form(nullptr, language);
-        form.Start(scrollingProgram(effect, speed, dwell));
+        form.Start(ScrollingProgram(effect, speed, dwell));
         PaintCounter counter;
         form.DispBox->installEventFilter(&counter);
         const std::uint64_t startGeneration = generationOf(*form.Buffer());
-        const double cpuStart = processCpuSeconds();
+        const double cpuStart = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         form.show();
         QEventLoop loop;
@@ -105,18 +66,13 @@ void runForm(benchmark::State& state, quint32 effect, quint32 speed, quint32 dwe
         loop.exec();
         const std::uint64_t endGeneration = generationOf(*form.Buffer());
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpu = processCpuSeconds() - cpuStart;
+        cpu = ProcessCpuSeconds() - cpuStart;
         steps = endGeneration - startGeneration;
         paints = counter.paints;
         form.close();
     }
-    // Each pass waits its delay and the loop's own millisecond.
-    const double setRate = 1000.0 / double(speed + 1);
-    state.counters["set_steps_per_s"] = dwell ? 0 : setRate;
-    state.counters["steps_per_s"] = double(steps) / seconds;
-    state.counters["of_set_rate"] = dwell ? 0 : double(steps) / seconds / setRate;
+    ReportRates(state, speed, dwell, steps, seconds, cpu);
     state.counters["paints_per_s"] = double(paints) / seconds;
-    state.counters["cpu_of_core"] = cpu / seconds;
 }
 
 void BM_PreviewFormSpeed1(benchmark::State& state) { runForm(state, 2, 1, 0); }
