@@ -152,6 +152,10 @@ void TMainForm::CreateShared()
 
 bool TMainForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::Paint && m_formShowPending) {
+        m_formShowPending = false;
+        QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+    }
     if (!m_closed && m_language
         && HandleCommMessage(
             *m_language, event,
@@ -303,8 +307,12 @@ void TMainForm::showEvent(QShowEvent* event)
         resize(FirstShowSize(desktop.size()));
         move(desktop.center() - rect().center());
     }
-    // After the window is on screen: the new-screen dialog may open from here.
-    QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+    // After the window has been painted: the new-screen dialog may open from
+    // here, and opening the remembered screens should not keep the window off
+    // the screen. A window shown minimized is not painted and goes on at once.
+    m_formShowPending = !isMinimized();
+    if (!m_formShowPending)
+        QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
 }
 
 // The design size leaves the parameter panels' typing areas and lists a

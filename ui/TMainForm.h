@@ -265,6 +265,7 @@ private:
     bool m_vantileNoticePending = false;
     bool m_advertClickBound = false;
     bool m_shown = false;
+    bool m_formShowPending = false;
     bool m_closed = false;
 };
 
