@@ -231,6 +231,8 @@ private:
     NqzFile* CurrentScreenDocument() const;
     void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});
     void FormShow();
+    // Queues FormShow once after the first show.
+    void QueueFormShow();
     void ShowWholeLogInTip();
     void ShowVantileAbsence();
     void SetUpWebLinks();
