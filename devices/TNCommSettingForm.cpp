@@ -176,11 +176,10 @@ QString TNCommSettingForm::Text(const char* key) const
 void TNCommSettingForm::FillPortList()
 {
     CommPort->clear();
-    const SerialPortList& list = m_commBox.PortList();
-    const QStringList ports = list.Ports();
+    const QStringList ports = m_commBox.PortList().Ports();
     CommPort->addItems(ports);
     // The port the box will open: the stored "COM1" means the first one present.
-    CommPort->setCurrentIndex(ports.indexOf(list.Resolve(m_settings.CommPort)));
+    CommPort->setCurrentIndex(ports.indexOf(SerialPortList::Resolve(m_settings.CommPort, ports)));
     if (ports.size() == 1)
         CommPort->setCurrentIndex(0);
 }

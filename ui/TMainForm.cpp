@@ -55,6 +55,9 @@ constexpr int DefaultAdvertMs = 2000;
 // bar around it, and the height of its parameter-panel area.
 constexpr QSize DesignSize(869, 569 + 43 + 19 + 24);
 constexpr int DesignPanelHeight = 200;
+// How long the start-up work waits for the window's first paint: a window
+// mapped on another workspace may not be painted until the user goes there.
+constexpr std::chrono::milliseconds UnpaintedStartWait(2000);
 
 } // namespace
 
@@ -152,6 +155,8 @@ void TMainForm::CreateShared()
 
 bool TMainForm::event(QEvent* event)
 {
+    if (event->type() == QEvent::Paint)
+        QueueFormShow();
     if (!m_closed && m_language
         && HandleCommMessage(
             *m_language, event,
@@ -303,7 +308,22 @@ void TMainForm::showEvent(QShowEvent* event)
         resize(FirstShowSize(desktop.size()));
         move(desktop.center() - rect().center());
     }
-    // After the window is on screen: the new-screen dialog may open from here.
+    // After the window has been painted: the new-screen dialog may open from
+    // here, and opening the remembered screens should not keep the window off
+    // the screen. A window shown minimized, or mapped where nobody sees it,
+    // is not painted: it goes on at once, or after a short wait.
+    m_formShowPending = true;
+    if (isMinimized())
+        QueueFormShow();
+    else
+        QTimer::singleShot(UnpaintedStartWait, this, &TMainForm::QueueFormShow);
+}
+
+void TMainForm::QueueFormShow()
+{
+    if (!m_formShowPending)
+        return;
+    m_formShowPending = false;
     QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
 }
 

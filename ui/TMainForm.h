@@ -231,6 +231,8 @@ private:
     NqzFile* CurrentScreenDocument() const;
     void PostDeviceRequest(const NqzFile& screen, std::uint32_t command, const QByteArray& data = {});
     void FormShow();
+    // Queues FormShow once after the first show.
+    void QueueFormShow();
     void ShowWholeLogInTip();
     void ShowVantileAbsence();
     void SetUpWebLinks();
@@ -265,6 +267,7 @@ private:
     bool m_vantileNoticePending = false;
     bool m_advertClickBound = false;
     bool m_shown = false;
+    bool m_formShowPending = false;
     bool m_closed = false;
 };
 

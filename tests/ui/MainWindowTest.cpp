@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "AnsiCodec.h"
 #include "AppFixture.h"
 #include "NControl.h"
@@ -142,6 +144,32 @@ TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
     ASSERT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->text(), "Please select a screen");
     EXPECT_EQ(tip->pos(), QCursor::pos() + QPoint(0, 20));
+}
+
+// The window is on screen, painted, before the start-up offers a new screen:
+// the offer comes over the window, not in place of it.
+TEST_F(MainWindow, theNewScreenOfferComesAfterTheWindowIsPainted)
+{
+    struct PaintSeen : QObject
+    {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const auto seen = std::make_shared<PaintSeen>();
+    AppWindow w;
+    w->installEventFilter(seen.get());
+    auto paintedAtOffer = std::make_shared<std::optional<bool>>();
+    onNextModal([paintedAtOffer, seen](QWidget* dialog) {
+        *paintedAtOffer = seen->painted;
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    w->show();
+    ASSERT_TRUE(waitFor([paintedAtOffer] { return paintedAtOffer->has_value(); })) << "no new screen was offered";
+    EXPECT_TRUE(**paintedAtOffer);
 }
 
 TEST_F(MainWindow, opensRememberedFilesThenCommandLineFilesWithoutANewScreen)
