@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -227,6 +228,20 @@ TEST(PreviewForm, threadsThatDoNotStopInTimeAreLeftToEndOnTheirOwn)
     auto form = std::make_unique<TNPreviewForm>(nullptr, *lang.language);
     form->Start(oneRegion(1));
     std::mutex& screenLock = form->Buffer()->Lock();
+    // The region's first page on the screen shows that the display thread
+    // has started its players and is stepping: a thread that has not begun
+    // yet would see the stop without ever waiting for the lock.
+    const auto regionShown = [&] {
+        std::lock_guard guard(screenLock);
+        DispBuffer& screen = *form->Buffer();
+        const std::uint8_t* red = screen.Red();
+        return std::any_of(red, red + screen.RowBytes() * screen.Height(), [](std::uint8_t b) { return b != 0; });
+    };
+    QElapsedTimer starting;
+    starting.start();
+    while (!regionShown() && starting.elapsed() < 20000)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(regionShown()) << "the preview never drew its region";
     std::atomic<bool> held{false}, release{false}, released{false};
     std::thread holder([&] {
         std::lock_guard guard(screenLock);
@@ -239,6 +254,9 @@ TEST(PreviewForm, threadsThatDoNotStopInTimeAreLeftToEndOnTheirOwn)
     });
     while (!held)
         std::this_thread::sleep_for(1ms);
+    // The display thread looks at the screen every millisecond or so: well
+    // within this it is waiting for the held lock.
+    std::this_thread::sleep_for(100ms);
 
     form->FormClose();
     EXPECT_FALSE(released) << "closing waited for the threads without a limit";
