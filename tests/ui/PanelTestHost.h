@@ -120,8 +120,17 @@ inline void Choose(QComboBox* box, int index)
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
     const QModelIndex item = view->model()->index(index, box->modelColumn());
-    view->scrollTo(item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+    // An entry can be laid out wider than the list shows it, the more so on a
+    // busy machine, where the list may not yet have its final width: the
+    // middle of the entry can then lie outside the list. A user clicks the
+    // part that shows.
+    const auto shown = [&] {
+        view->scrollTo(item);
+        return view->visualRect(item).intersected(view->viewport()->rect());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, 5000))
+        << "entry " << index << " of " << box->objectName().toStdString() << " never showed in its list";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown().center());
     QTest::qWait(1);
 }
 
