@@ -1,9 +1,9 @@
 #include "NLanguage.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QXmlStreamReader>
 
 #include "AppFolder.h"
 
@@ -81,21 +81,18 @@ bool NLanguage::Load(const QString& path)
         qCWarning(lcLanguage).noquote() << m_lastError;
         return false;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(file.readAll(), &message, &line, &column)) {
+    QXmlStreamReader reader(&file);
+    Tables tables;
+    ReadTables(reader, tables);
+    if (reader.hasError()) {
         m_lastError = QStringLiteral("The language file \"%1\" is damaged (line %2, column %3: %4).")
                           .arg(path)
-                          .arg(line)
-                          .arg(column)
-                          .arg(message);
+                          .arg(reader.lineNumber())
+                          .arg(reader.columnNumber())
+                          .arg(reader.errorString());
         qCWarning(lcLanguage).noquote() << m_lastError;
         return false;
     }
-    Tables tables;
-    ExtractParams(document, tables);
     m_items = std::move(tables.items);
     m_lists = std::move(tables.lists);
     m_firstItem.clear();
@@ -108,23 +105,60 @@ bool NLanguage::Load(const QString& path)
     return true;
 }
 
-void NLanguage::ExtractParams(const QDomNode& node, Tables& into)
+// Every "Item" and "List" element with a name counts, at any depth, in the
+// order it opens. Its text is all the text inside it, that of entries nested
+// in it included; blanks alone between elements are not text.
+void NLanguage::ReadTables(QXmlStreamReader& reader, Tables& into)
 {
-    const QDomElement element = node.toElement();
-    if (!element.isNull() && element.hasAttribute(QStringLiteral("name"))) {
-        const QString tag = element.tagName();
-        if (tag == QLatin1String("Item")) {
-            into.items.append({element.attribute(QStringLiteral("name")), element.text()});
-        } else if (tag == QLatin1String("List")) {
-            bool ok = false;
-            int id = element.attribute(QStringLiteral("id")).toInt(&ok);
-            if (!ok)
-                id = 0;
-            into.lists.append({element.attribute(QStringLiteral("name")), element.text(), id});
+    // The elements open at the reader's place, each with the entry it began.
+    QList<OpenEntry> open;
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            open.append(Begin(reader, into));
+            break;
+        case QXmlStreamReader::EndElement:
+            open.removeLast();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isWhitespace())
+                break;
+            for (const OpenEntry& entry : std::as_const(open)) {
+                if (entry.index < 0)
+                    continue;
+                QString& text = entry.item ? into.items[entry.index].text : into.lists[entry.index].text;
+                text += reader.text();
+            }
+            break;
+        default:
+            break;
         }
     }
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        ExtractParams(child, into);
+}
+
+// The entry the element at the reader's place begins, added to the tables;
+// none when the element is not one.
+NLanguage::OpenEntry NLanguage::Begin(const QXmlStreamReader& reader, Tables& into)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (!attributes.hasAttribute(QStringLiteral("name")))
+        return {};
+    const QString name = attributes.value(QStringLiteral("name")).toString();
+    const QStringView tag = reader.qualifiedName();
+    if (tag == QLatin1String("Item")) {
+        into.items.append({name, {}});
+        return {true, into.items.size() - 1};
+    }
+    if (tag == QLatin1String("List")) {
+        bool ok = false;
+        int id = attributes.value(QStringLiteral("id")).toInt(&ok);
+        if (!ok)
+            id = 0;
+        into.lists.append({name, {}, id});
+        return {false, into.lists.size() - 1};
+    }
+    return {};
 }
 
 QString NLanguage::GetParam(const QString& key) const

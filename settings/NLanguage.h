@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class QDomNode;
+class QXmlStreamReader;
 
 // The user-interface texts of one language: `Item` entries (key -> text) and
 // `List` entries (list name, identifier, text), read from one of the nine
@@ -77,7 +77,14 @@ private:
         QList<NLangParam> items;
         QList<NListParam> lists;
     };
-    static void ExtractParams(const QDomNode& node, Tables& into);
+    // An element being read: the table and place of the entry it began, or
+    // no place when it is not an entry.
+    struct OpenEntry {
+        bool item = false;
+        qsizetype index = -1;
+    };
+    static void ReadTables(QXmlStreamReader& reader, Tables& into);
+    static OpenEntry Begin(const QXmlStreamReader& reader, Tables& into);
     bool Load(const QString& path);
 
     QList<NLangParam> m_items;

@@ -39,6 +39,7 @@
 #include "QtNetWindowHost.h"
 #include "RichTextReport.h"
 #include "StatusPanel.h"
+#include "SystemSerialPortList.h"
 #include "TG_NWindow.h"
 #include "TNPasswordForm.h"
 #include "TScreenSettingForm.h"
@@ -74,6 +75,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     MarkerFilePresent = [] { return MarkerFile::exists(); };
 
+    // The serial ports are listed while the window is built; the serial box
+    // needs them to tell which port the stored name means.
+    m_serialPorts = std::make_shared<SystemSerialPortList>();
     BuildWindow();
     m_busy = false;
     CreateShared();
@@ -124,7 +128,7 @@ void TMainForm::CreateShared()
 
     m_control = std::make_unique<NControl>(treeView, *this);
 
-    m_commBox = std::make_unique<NCommBox>(*m_language);
+    m_commBox = std::make_unique<NCommBox>(*m_language, m_serialPorts);
     m_commBox->SetDefaultStatusSink([this](const QString& text, WinColor colour) { OnCommLog(text, colour.value()); });
     m_commBox->SetDefaultProgressSink([this](int value, int) { OnCommProgress(value); });
     m_commBox->SetPortName(m_settings->CommPort);

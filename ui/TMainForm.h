@@ -22,6 +22,7 @@ class NCreateDataThread;
 class NDispData;
 class QtNetWindowHost;
 class RichTextReport;
+class SerialPortList;
 class NLanguage;
 class NqzFile;
 class NSetting;
@@ -248,6 +249,7 @@ private:
     QFileDialog* m_saveDialog = nullptr;
 
     // Shared objects, in the order they are made.
+    std::shared_ptr<const SerialPortList> m_serialPorts;
     std::unique_ptr<NSetting> m_settings;
     std::unique_ptr<NLanguage> m_language;
     std::unique_ptr<NControl> m_control;

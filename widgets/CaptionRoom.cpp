@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QLayout>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -16,17 +17,33 @@
 
 namespace {
 
+// The advance of `text` in `font`. Forms repeat their lists (the font sizes
+// of every panel with text), and the lists are measured again after each
+// language switch, so each text is measured once per font. Main thread only.
+int Advance(const QFont& font, const QString& text)
+{
+    static QHash<QString, QHash<QString, int>> measured;
+    QHash<QString, int>& inFont = measured[font.key()];
+    const auto known = inFont.constFind(text);
+    if (known != inFont.constEnd())
+        return *known;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    inFont.insert(text, advance);
+    return advance;
+}
+
 // The width at which `box` shows its longest entry whole: measured by the
 // advance of the text, which is what the box elides by, where the box's own
 // size hint takes the narrower ink of the glyphs.
 int WidestEntryWidth(const QComboBox* box)
 {
-    const QFontMetrics metrics(box->font());
+    const QFont font = box->font();
     int widest = 0;
     for (int i = 0; i < box->count(); ++i) {
         const int icon = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
-        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)) + icon);
+        widest = std::max(widest, Advance(font, box->itemText(i)) + icon);
     }
+    const QFontMetrics metrics(font);
     QStyleOptionComboBox option;
     option.initFrom(box);
     option.editable = box->isEditable();
@@ -107,7 +124,10 @@ void FitListsNow(QWidget* form)
     for (QComboBox* box : form->findChildren<QComboBox*>()) {
         // Its style and font are settled once it is polished.
         box->ensurePolished();
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The least width follows the entries, not the box's size policy:
+        // asking a box to adjust to its contents builds its drop-down list
+        // there and then, which for every box of every form is a good part of
+        // the start-up.
         FitList(box);
         QAbstractItemModel* entries = box->model();
         const auto refit = [box] { FitList(box); };

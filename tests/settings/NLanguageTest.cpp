@@ -70,6 +70,27 @@ TEST_F(NLanguageTest, looksUpItemsByExactKeyFirstOneWins)
     EXPECT_EQ(language.Items().size(), 6) << "the element without a name adds nothing";
 }
 
+// An entry inside another keeps its place after its parent, and its text is
+// part of the parent's; the parent stays whole however many entries it holds.
+TEST_F(NLanguageTest, entriesInsideAnEntryFollowItAndAddToItsText)
+{
+    QByteArray inner;
+    QString innerText;
+    for (int i = 0; i < 100; ++i) {
+        inner += "<Item name=\"inner" + QByteArray::number(i) + "\">" + QByteArray::number(i) + "</Item>";
+        innerText += QString::number(i);
+    }
+    writeLanguage(NLanguage::English, "<root><Item name=\"outer\">A<List name=\"l\" id=\"3\">B</List>" + inner
+                                          + "<![CDATA[<C>]]></Item></root>");
+    NLanguage language(NLanguage::English);
+    ASSERT_EQ(language.Items().size(), 101);
+    EXPECT_EQ(language.Items()[0].name, "outer");
+    EXPECT_EQ(language.GetParam("outer"), "AB" + innerText + "<C>");
+    EXPECT_EQ(language.Items()[100].name, "inner99");
+    EXPECT_EQ(language.GetParam("inner42"), "42");
+    EXPECT_EQ(language.GetListParam("l", 3), "B");
+}
+
 TEST_F(NLanguageTest, looksUpListEntriesByNameAndIdentifier)
 {
     writeLanguage(NLanguage::English, kEnglish);
