@@ -6,6 +6,7 @@
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "NqzFile.h"
+#include "ResourceIcon.h"
 #include "StatusLine.h"
 #include "WrapLabel.h"
 
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,7 +240,7 @@ void TNCommSettingForm::ReplaceLanguage()
 void TNCommSettingForm::ShowPortState(bool open)
 {
     CommActive->setText(Text(open ? "Close" : "Open"));
-    CommActive->setIcon(QIcon(open ? QStringLiteral(":/icons/comm-open.png") : QStringLiteral(":/icons/comm-closed.png")));
+    CommActive->setIcon(ResourceIcon(open ? QStringLiteral("comm-open") : QStringLiteral("comm-closed")));
     CommActive->setProperty("Tag", open ? 1 : 0);
 }
 

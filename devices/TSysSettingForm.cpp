@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +17,7 @@
 #include "CaptionRoom.h"
 #include "NLanguage.h"
 #include "NSetting.h"
+#include "ResourceIcon.h"
 #include "TNPasswordForm.h"
 #include "WrapLabel.h"
 
@@ -207,7 +207,7 @@ void TSysSettingForm::SaveSettings()
 void TSysSettingForm::ShowPasswordState(bool on)
 {
     pwSetting->setText(m_language.GetParam(on ? QStringLiteral("Deny") : QStringLiteral("Allow")));
-    pwSetting->setIcon(QIcon(on ? QStringLiteral(":/icons/lock-closed.png") : QStringLiteral(":/icons/lock-open.png")));
+    pwSetting->setIcon(ResourceIcon(on ? QStringLiteral("lock-closed") : QStringLiteral("lock-open")));
     pwSetting->setProperty("Tag", on ? 1 : 0);
 }
 

@@ -38,6 +38,7 @@
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
 #include "RichTextReport.h"
+#include "ResourceIcon.h"
 #include "StatusPanel.h"
 #include "SystemSerialPortList.h"
 #include "TG_NWindow.h"
@@ -69,7 +70,7 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/about.png")));
+    setWindowIcon(ResourceIcon(QStringLiteral("about")));
     resize(DesignSize);
 
     UrlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

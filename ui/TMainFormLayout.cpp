@@ -20,6 +20,7 @@
 #include "NControl.h"
 #include "NLanguage.h"
 #include "NSetting.h"
+#include "ResourceIcon.h"
 #include "StatusPanel.h"
 #include "TG_NWindow.h"
 #include "TipBox.h"
@@ -32,7 +33,7 @@ QAction* makeAction(QObject* parent, const char* name, const char* icon = nullpt
     auto* a = new QAction(parent);
     a->setObjectName(QLatin1String(name));
     if (icon)
-        a->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+        a->setIcon(ResourceIcon(QLatin1String(icon)));
     return a;
 }
 
@@ -360,7 +361,7 @@ QIcon TMainForm::ListImage(int index)
         {ImageEthernet, "ethernet"},
     };
     const QString name = names.value(index);
-    return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/%1.png").arg(name));
+    return name.isEmpty() ? QIcon() : ResourceIcon(name);
 }
 
 QPixmap TMainForm::StatusImage(int index)

@@ -8,7 +8,9 @@
 #include "NProgram.h"
 #include "NSetting.h"
 #include "NqzProgram.h"
+#include "PatternIcon.h"
 #include "PatternRowDelegate.h"
+#include "ResourceIcon.h"
 #include "TCustomBorderForm.h"
 #include "VantileBinding.h"
 #include "WinColor.h"
@@ -202,7 +204,7 @@ QWidget* TNProgParams::BuildMagicPage()
                              : step < 0 ? QStringLiteral("- %1").arg(-step)
                                         : QStringLiteral("0"));
     AdvGlowButton1 = new QPushButton(page);
-    AdvGlowButton1->setIcon(QIcon(QStringLiteral(":/icons/open.png")));
+    AdvGlowButton1->setIcon(ResourceIcon(QStringLiteral("open")));
     custom_image = new QLabel(page);
     custom_image->setFixedSize(CustomImageWidth, CustomImageHeight);
 
@@ -267,11 +269,8 @@ void TNProgParams::FillPatternList(QComboBox* list, int kind)
 {
     list->clear();
     const int count = GetVantileCount(kind);
-    for (int index = 0; index < count; ++index) {
-        const QImage preview = GetMagicBitmap(kind, index);
-        list->addItem(preview.isNull() ? QIcon() : QIcon(QPixmap::fromImage(preview)),
-                      QString::number(GetVantileWidth(kind, index)));
-    }
+    for (int index = 0; index < count; ++index)
+        list->addItem(PatternIcon(kind, index), QString::number(GetVantileWidth(kind, index)));
     if (list->count() > 0)
         list->setCurrentIndex(0);
 }

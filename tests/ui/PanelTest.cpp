@@ -769,6 +769,26 @@ TEST_F(PanelFixture, aPatternWiderThanTheProgramAllowsIsRefused)
     EXPECT_EQ(doc.magic_speed, 0);
 }
 
+// Each entry of a pattern list shows that pattern's own preview, though the
+// previews are drawn only when first shown.
+TEST_F(PanelFixture, patternListsShowEachPatternsPreview)
+{
+    NewScreen();
+    control->AddProgram();
+    const struct { int kind; QComboBox* list; } lists[] = {{0, Prog()->purity_border}, {1, Prog()->motley_border}};
+    for (const auto& l : lists) {
+        ASSERT_GT(GetVantileCount(l.kind), 1) << "the pattern library is beside the tests";
+        ASSERT_EQ(l.list->count(), GetVantileCount(l.kind));
+        for (int i = 0; i < l.list->count(); ++i) {
+            const QImage preview = QPixmap::fromImage(GetMagicBitmap(l.kind, i)).toImage();
+            ASSERT_FALSE(preview.isNull());
+            const QIcon icon = l.list->itemIcon(i);
+            EXPECT_EQ(icon.availableSizes(), QList<QSize>{preview.size()}) << l.kind << " " << i;
+            EXPECT_EQ(icon.pixmap(preview.size()).toImage(), preview) << l.kind << " " << i;
+        }
+    }
+}
+
 TEST_F(PanelFixture, programPanelRetranslatesOnlyOnALanguageChange)
 {
     NewScreen();
