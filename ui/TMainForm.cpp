@@ -79,6 +79,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     // The serial ports are listed while the window is built; the serial box
     // needs them to tell which port the stored name means.
     m_serialPorts = std::make_shared<SystemSerialPortList>();
+    // The settings and the texts need no fonts: they are read while the
+    // application lists the system's fonts, before the window asks for one.
+    LoadSettings();
     BuildWindow();
     m_busy = false;
     CreateShared();
@@ -105,7 +108,7 @@ TMainForm::~TMainForm()
         MainForm = nullptr;
 }
 
-void TMainForm::CreateShared()
+void TMainForm::LoadSettings()
 {
     m_settings = std::make_unique<NSetting>();
     // On a system whose locale names no language, text is stored in the code
@@ -113,7 +116,10 @@ void TMainForm::CreateShared()
     // encodes or decodes text.
     AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     m_language = std::make_unique<NLanguage>(m_settings->language);
+}
 
+void TMainForm::CreateShared()
+{
     FontSubstitutes::install();
     m_report = std::make_unique<RichTextReport>();
     m_renderer = std::make_unique<NDispData>(*m_report, [this] {

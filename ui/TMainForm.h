@@ -220,6 +220,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LoadSettings();
     void CreateShared();
     void BuildWindow();
     void BuildMenus();
