@@ -17,20 +17,30 @@
 
 namespace {
 
-// The advance of `text` in `font`. Forms repeat their lists (the font sizes
-// of every panel with text), and the lists are measured again after each
-// language switch, so each text is measured once per font. Main thread only.
-int Advance(const QFont& font, const QString& text)
+// The advances of texts measured in one font. Forms repeat their lists (the
+// font sizes of every panel with text), and the lists are measured again
+// after each language switch, so each text is measured once per font.
+// Main thread only.
+class Advances
 {
-    static QHash<QString, QHash<QString, int>> measured;
-    QHash<QString, int>& inFont = measured[font.key()];
-    const auto known = inFont.constFind(text);
-    if (known != inFont.constEnd())
-        return *known;
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
-    inFont.insert(text, advance);
-    return advance;
-}
+public:
+    explicit Advances(const QFont& font) : m_metrics(font), m_known(measured[font.key()]) {}
+
+    int of(const QString& text)
+    {
+        const auto known = m_known.constFind(text);
+        if (known != m_known.constEnd())
+            return *known;
+        const int advance = m_metrics.horizontalAdvance(text);
+        m_known.insert(text, advance);
+        return advance;
+    }
+
+private:
+    static inline QHash<QString, QHash<QString, int>> measured;
+    QFontMetrics m_metrics;
+    QHash<QString, int>& m_known;
+};
 
 // The width at which `box` shows its longest entry whole: measured by the
 // advance of the text, which is what the box elides by, where the box's own
@@ -38,10 +48,11 @@ int Advance(const QFont& font, const QString& text)
 int WidestEntryWidth(const QComboBox* box)
 {
     const QFont font = box->font();
+    Advances advances(font);
     int widest = 0;
     for (int i = 0; i < box->count(); ++i) {
         const int icon = box->itemIcon(i).isNull() ? 0 : box->iconSize().width() + 4;
-        widest = std::max(widest, Advance(font, box->itemText(i)) + icon);
+        widest = std::max(widest, advances.of(box->itemText(i)) + icon);
     }
     const QFontMetrics metrics(font);
     QStyleOptionComboBox option;
@@ -57,6 +68,10 @@ void FitList(QComboBox* box)
 {
     box->setMinimumWidth(WidestEntryWidth(box));
 }
+
+// A list longer than this costs more to measure twice more, as its own size
+// hints do, than to build its drop-down list early.
+constexpr int LongList = 20;
 
 // The window icon and three window buttons of a title bar, with the gaps a
 // window manager leaves around them; a generous figure, as themes differ.
@@ -127,7 +142,11 @@ void FitListsNow(QWidget* form)
         // The least width follows the entries, not the box's size policy:
         // asking a box to adjust to its contents builds its drop-down list
         // there and then, which for every box of every form is a good part of
-        // the start-up.
+        // the start-up. A long list is the exception: its own size hints
+        // would measure every entry twice more, so it sizes itself by its
+        // icon alone and takes its room from the least width set here.
+        if (box->count() > LongList)
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         FitList(box);
         QAbstractItemModel* entries = box->model();
         const auto refit = [box] { FitList(box); };
