@@ -14,10 +14,10 @@ std::pair<QByteArray, FileResult> readWhole(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {QByteArray(), FileResult::failure(path + QStringLiteral(": ") + file.errorString())};
+        return {QByteArray(), FileResult::failure(LanguageMessage("FileNotOpened", file.errorString()).about(path))};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {QByteArray(), FileResult::failure(path + QStringLiteral(": ") + file.errorString())};
+        return {QByteArray(), FileResult::failure(LanguageMessage("FileNotRead", file.errorString()).about(path))};
     return {bytes, FileResult::success()};
 }
 
@@ -26,7 +26,7 @@ FileResult writeWhole(const QString& path, const QByteArray& bytes)
 {
     QString error;
     if (!AtomicFile::write(path, bytes, &error))
-        return FileResult::failure(path + QStringLiteral(": ") + error);
+        return FileResult::failure(LanguageMessage("FileNotSaved", error).about(path));
     return FileResult::success();
 }
 

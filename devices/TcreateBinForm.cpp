@@ -2,6 +2,7 @@
 
 #include "CaptionRoom.h"
 #include "FirmwarePackage.h"
+#include "NLanguage.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,8 +27,9 @@ W* named(W* widget, const char* name)
 
 } // namespace
 
-TcreateBinForm::TcreateBinForm(QWidget* owner, FileChooser chooseFile, FormNotices notices)
-    : QDialog(owner), m_chooseFile(std::move(chooseFile)), m_notices(std::move(notices))
+TcreateBinForm::TcreateBinForm(QWidget* owner, const NLanguage& language, FileChooser chooseFile,
+                               FormNotices notices)
+    : QDialog(owner), m_language(language), m_chooseFile(std::move(chooseFile)), m_notices(std::move(notices))
 {
     CaptionRoom::TitleRoom(this);
     setObjectName(QStringLiteral("TcreateBinForm"));
@@ -120,5 +122,5 @@ void TcreateBinForm::sourceFileBrowseClick()
 
 void TcreateBinForm::showFailure(const FileResult& result)
 {
-    m_notices.message(this, windowTitle(), result.message(), true);
+    m_notices.message(this, windowTitle(), m_language.Message(result.message()), true);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class NLanguage;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -16,7 +17,8 @@ class QToolButton;
 // The workshop's tool that turns a raw firmware image into a firmware file
 // (header in front, body scrambled) over the same path, and that complements
 // every byte of a file in place. Created at start-up and kept; shown without
-// being modal. Its captions are fixed and not translated.
+// being modal. Its captions are fixed and not translated; what goes wrong
+// with a file is told in the interface language.
 class TcreateBinForm : public QDialog
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     static constexpr const char* SourceFilter = "BIN( *.bin )|*.bin";
     static constexpr const char* InvertFilter = "二进制文件(*.BIN)|*.BIN";
 
-    TcreateBinForm(QWidget* owner, FileChooser chooseFile, FormNotices notices);
+    TcreateBinForm(QWidget* owner, const NLanguage& language, FileChooser chooseFile, FormNotices notices);
 
     // Packages the file at `path` in place with `version` and the low 8 bits
     // of `cpu`; the module list's choice does not reach the file.
@@ -52,6 +54,7 @@ private:
     void sourceFileBrowseClick();
     void showFailure(const FileResult& result);
 
+    const NLanguage& m_language;
     FileChooser m_chooseFile;
     FormNotices m_notices;
 };

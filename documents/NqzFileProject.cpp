@@ -8,7 +8,6 @@
 #include "XmlFieldReader.h"
 #include "XmlSafeText.h"
 
-#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -33,11 +32,6 @@ QString indexed(const char* base, int index)
 QString flag(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString nativePath(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -145,30 +139,30 @@ FileResult NqzFile::Load(const QDomNode& node)
     if (!reader.ok())
         return FileResult::failure(reader.error());
     if (!found)
-        return FileResult::failure(QStringLiteral("it holds no \"screen\" element"));
+        return FileResult::failure(LanguageMessage("ProjectNoScreen"));
     return FileResult::success();
 }
 
 FileResult NqzFile::LoadFromFile(const QString& path)
 {
-    const auto refuse = [this, &path](const QString& problem) {
+    const auto refuse = [this, &path](const LanguageMessage& problem) {
         Reset();
         m_refused = true;
-        const QString message = QStringLiteral("Cannot open \"%1\": %2").arg(nativePath(path), problem);
-        qCWarning(lcProjectFile).noquote() << message;
+        const LanguageMessage message = problem.about(path);
+        qCWarning(lcProjectFile) << "Cannot open" << message;
         return FileResult::failure(message);
     };
 
     m_refused = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+        return refuse(LanguageMessage("FileNotOpened", file.errorString()));
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
     if (!document.setContent(&file, &error, &line, &column))
-        return refuse(QStringLiteral("not well-formed XML (line %1, column %2: %3)").arg(line).arg(column).arg(error));
+        return refuse(LanguageMessage("ProjectNotXml", line, column, error));
 
     ClearForReading();
     const FileResult read = Load(document);
@@ -227,8 +221,7 @@ void NqzFile::ClampAfterLoad()
 FileResult NqzFile::SaveToFile(const QString& path) const
 {
     if (m_refused && QFileInfo(path).absoluteFilePath() == QFileInfo(GetPath()).absoluteFilePath())
-        return FileResult::failure(
-            QStringLiteral("\"%1\" was not saved: it could not be read, and saving would replace it").arg(nativePath(path)));
+        return FileResult::failure(LanguageMessage("ProjectUnreadKept").about(path));
 
     QByteArray text;
     QBuffer file(&text);
@@ -306,7 +299,7 @@ FileResult NqzFile::SaveToFile(const QString& path) const
 
     QString error;
     if (!AtomicFile::write(path, text, &error))
-        return FileResult::failure(QStringLiteral("Cannot save \"%1\": %2").arg(nativePath(path), error));
+        return FileResult::failure(LanguageMessage("FileNotSaved", error).about(path));
     return FileResult::success();
 }
 
@@ -319,13 +312,12 @@ FileResult NqzFile::Rename(const QString& newFileName)
 {
     if (newFileName.isEmpty() || newFileName.contains(QLatin1Char('/')) || newFileName.contains(QLatin1Char('\\'))
         || newFileName.contains(QLatin1String("..")))
-        return FileResult::failure(QStringLiteral("\"%1\" is not a valid file name").arg(newFileName));
+        return FileResult::failure(LanguageMessage("FileNameInvalid", newFileName).about(GetPath()));
     if (m_refused)
-        return FileResult::failure(
-            QStringLiteral("\"%1\" could not be read, so it is not renamed").arg(nativePath(GetPath())));
+        return FileResult::failure(LanguageMessage("ProjectUnreadKept").about(GetPath()));
     const QString newPath = m_folder + newFileName;
     if (QFileInfo::exists(newPath))
-        return FileResult::failure(QStringLiteral("\"%1\" already exists").arg(nativePath(newPath)));
+        return FileResult::failure(LanguageMessage("FileExists").about(newPath));
 
     const FileResult saved = SaveToFile(newPath);
     if (!saved)

@@ -14,17 +14,15 @@ bool XmlFieldReader::readNumber(const QDomElement& e, const char* name, qint64& 
     value = text.trimmed().toLongLong(&ok, 10);
     if (ok && value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<quint32>::max())
         return true;
-    fail(e, name, text, "a number");
+    fail(e, name, text, "ProjectBadNumber");
     return false;
 }
 
-void XmlFieldReader::fail(const QDomElement& e, const char* name, const QString& text, const char* expected)
+void XmlFieldReader::fail(const QDomElement& e, const char* name, const QString& text, const char* key)
 {
     if (!m_error.isEmpty())
         return;
-    m_error = QStringLiteral("line %1: attribute \"%2\" of element \"%3\" is \"%4\", which is not %5")
-                  .arg(e.lineNumber())
-                  .arg(QString::fromLatin1(name), e.tagName(), text.left(40), QString::fromLatin1(expected));
+    m_error = LanguageMessage(key, e.lineNumber(), QString::fromLatin1(name), e.tagName(), text.left(40));
 }
 
 void XmlFieldReader::readU(const QDomElement& e, const char* name, quint32& field)
@@ -81,7 +79,7 @@ void XmlFieldReader::readFlag(const QDomElement& e, const char* name, bool& fiel
     if (ok)
         field = v != 0;
     else
-        fail(e, name, text, "\"true\" or \"false\"");
+        fail(e, name, text, "ProjectBadFlag");
 }
 
 void XmlFieldReader::readText(const QDomElement& e, const char* name, QString& field)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QString>
 
 class QDomElement;
 
 // Reads the attributes of project-file elements into document fields. An
 // absent attribute leaves its field alone. The first attribute whose text is
-// not a number (or a truth value) of its form is remembered with its element,
-// name and line; reading goes on so that the caller checks once at the end.
+// not a number (or a truth value) of its form is remembered with its line,
+// name, element and text; reading goes on so that the caller checks once at
+// the end.
 class XmlFieldReader
 {
 public:
@@ -25,11 +28,13 @@ public:
     void readText(const QDomElement& e, const char* name, QString& field);
 
     bool ok() const { return m_error.isEmpty(); }
-    const QString& error() const { return m_error; }
+    // The first bad attribute: line, attribute, element and its text.
+    const LanguageMessage& error() const { return m_error; }
 
 private:
     bool readNumber(const QDomElement& e, const char* name, qint64& value);
-    void fail(const QDomElement& e, const char* name, const QString& text, const char* expected);
+    // `key` says what the text should have been.
+    void fail(const QDomElement& e, const char* name, const QString& text, const char* key);
 
-    QString m_error;
+    LanguageMessage m_error;
 };

@@ -47,7 +47,8 @@ NControl::~NControl()
         m_host.Settings().AddFile(file->ProjectPath());
         // The program ends either way; the user learns which edits are lost.
         if (const FileResult saved = file->Save(); !saved)
-            m_host.ShowError(Text(QStringLiteral("ScreenNotSavedOnExit")) + QLatin1Char('\n') + saved.message());
+            m_host.ShowError(Text(QStringLiteral("ScreenNotSavedOnExit")) + QLatin1Char('\n')
+                             + m_host.Language().Message(saved.message()));
         file.reset();
     }
     m_files.clear();
@@ -148,7 +149,7 @@ void NControl::OpenFile(const QString& path)
     auto document = std::make_unique<NqzFile>(path);
     if (!document->loadResult()) {
         qCWarning(lcEditor) << "not opened:" << document->loadResult().message();
-        m_host.ShowTip(document->loadResult().message());
+        m_host.ShowTip(m_host.Language().Message(document->loadResult().message()));
         return;
     }
     auto file = std::make_unique<NFile>(*this, std::move(document));
@@ -192,7 +193,8 @@ void NControl::CloseFile(int index)
     // A screen that cannot be written stays open, so that its edits can
     // still be saved somewhere else.
     if (const FileResult saved = m_files[index]->Save(); !saved) {
-        m_host.ShowError(Text(QStringLiteral("ScreenNotSaved")) + QLatin1Char('\n') + saved.message());
+        m_host.ShowError(Text(QStringLiteral("ScreenNotSaved")) + QLatin1Char('\n')
+                         + m_host.Language().Message(saved.message()));
         return;
     }
     NBusyGuard busy(m_host);

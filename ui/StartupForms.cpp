@@ -108,7 +108,7 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(TestForm, *main, main->DeviceContext());
     create(Searchform, *main, *main->CommBox(), main->Language());
     Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
-    create(createBinForm, *main, openFileChooser(*main), boxNotices());
+    create(createBinForm, *main, main->Language(), openFileChooser(*main), boxNotices());
     create(OperateDigital, *main, main->DeviceContext());
     create(DigitalEditorForm, *main, *OperateDigital, main->Language(), main->DeviceContext().now);
     OperateDigital->EditGroup = [](const DigitalGroup& group) {

@@ -278,7 +278,7 @@ void TMainForm::fSaveClick()
         return;
     const FileResult result = file->Save();
     if (!result)
-        MessageService::instance().show(this, Text(QStringLiteral("mSave")), result.message(),
+        MessageService::instance().show(this, Text(QStringLiteral("mSave")), m_language->Message(result.message()),
                                         MessageService::Kind::Error);
 }
 
@@ -294,7 +294,7 @@ void TMainForm::fSaveAsClick()
         return;
     const FileResult result = file->SaveAs(dialog->selectedFiles().constFirst());
     if (!result)
-        MessageService::instance().show(this, Text(QStringLiteral("mSaveAs")), result.message(),
+        MessageService::instance().show(this, Text(QStringLiteral("mSaveAs")), m_language->Message(result.message()),
                                         MessageService::Kind::Error);
 }
 

@@ -173,7 +173,9 @@ TEST_F(FirmwareFileTest, MissingFileIsAnErrorNamingIt)
     for (const FileResult& result :
          {FirmwarePackage::PackageFile(path(), QStringLiteral("V3.00"), 0), FirmwarePackage::InvertFile(path())}) {
         EXPECT_FALSE(result.ok());
-        EXPECT_TRUE(result.message().contains(path())) << result.message().toStdString();
+        EXPECT_EQ(result.message().key(), "FileNotOpened");
+        EXPECT_EQ(result.message().file(), path());
+        EXPECT_FALSE(result.message().arguments().value(0).isEmpty()) << "the system says why";
     }
     EXPECT_FALSE(QFile::exists(path()));
 }
@@ -185,7 +187,9 @@ TEST_F(FirmwareFileTest, AFailedWriteLeavesTheSourceWhole)
         const FileSizeLimit limit(4096);
         const FileResult packaged = FirmwarePackage::PackageFile(path(), QStringLiteral("V3.00"), 0);
         EXPECT_FALSE(packaged.ok());
-        EXPECT_TRUE(packaged.message().contains(path())) << packaged.message().toStdString();
+        EXPECT_EQ(packaged.message().key(), "FileNotSaved");
+        EXPECT_EQ(packaged.message().file(), path());
+        EXPECT_FALSE(packaged.message().arguments().value(0).isEmpty()) << "the system says why";
         EXPECT_FALSE(FirmwarePackage::InvertFile(path()).ok());
     }
     EXPECT_EQ(readFile(path()), pattern(8192));

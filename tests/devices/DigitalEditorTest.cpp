@@ -274,7 +274,7 @@ TEST_F(DigitalEditor, digitCountsOutOfRangeInAProjectFileShowInRangeAndStayUntil
                    + groups + "/></qzfile>\n");
     }
     const FileResult loaded = screen.LoadFromFile(path);
-    ASSERT_TRUE(loaded) << loaded.message().toStdString();
+    ASSERT_TRUE(loaded) << loaded.message().key().toStdString();
     ASSERT_EQ(screen.DigitalGroupbits[0], 150);
     ASSERT_EQ(screen.DigitalGroupbits[1], -5);
 

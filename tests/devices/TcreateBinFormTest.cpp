@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "FirmwarePackage.h"
+#include "KeyEchoLanguage.h"
 #include "TcreateBinForm.h"
 
 #include <QComboBox>
@@ -31,19 +32,21 @@ QByteArray pattern(int size)
     return out;
 }
 
-// The tool shown on its own, with a chooser that hands out the test's answers
-// and a recorder in place of message boxes.
+// The tool shown on its own, with a chooser that hands out the test's answers,
+// a recorder in place of message boxes and a language that names the keys of
+// its file messages.
 class CreateBinFormTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(language.loaded());
         FormNotices notices;
         notices.message = [this](QWidget*, const QString& caption, const QString& text, bool error) {
             boxes.push_back({caption, text, error});
         };
         form = std::make_unique<TcreateBinForm>(
-            nullptr,
+            nullptr, language.get(),
             [this](const QString& filter) {
                 filters << filter;
                 return answer;
@@ -75,6 +78,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    KeyEchoLanguage language{{"FileNotSaved"}};
     std::unique_ptr<TcreateBinForm> form;
     QString answer;
     QStringList filters;
@@ -137,7 +141,7 @@ TEST_F(CreateBinFormTest, AFailedWriteKeepsTheSourceAndTheToolOpen)
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].error);
-    EXPECT_TRUE(boxes[0].text.contains(source())) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].text, source() + ": " + KeyEchoLanguage::T("FileNotSaved")) << boxes[0].text.toStdString();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(readSource(), pattern(8192));
 }

@@ -27,6 +27,17 @@ void writeFile(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
+// A refusal as the user is told it: the key of its text, the file it names
+// and its leading arguments (where `expected` gives fewer, the rest, such as
+// the system's own wording, are not compared).
+void expectRefusal(const FileResult& result, const LanguageMessage& expected)
+{
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.message().key(), expected.key());
+    EXPECT_EQ(result.message().file(), expected.file());
+    EXPECT_EQ(result.message().arguments().mid(0, expected.arguments().size()), expected.arguments());
+}
+
 // A project file with one `screen` element holding `screenAttributes` and `children`.
 QByteArray projectXml(const QByteArray& screenAttributes, const QByteArray& children = {})
 {
@@ -243,7 +254,7 @@ TEST_F(ProjectFile, defaultScreenReadsBackIdentical)
     const NqzFile saved;
     ASSERT_TRUE(saved.SaveToFile(path("default.qzl")));
     const NqzFile read(path("default.qzl"));
-    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().toStdString();
+    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().key().toStdString();
     EXPECT_FALSE(read.isRefused());
     EXPECT_EQ(read.GetFolder(), dir.path() + "/");
     EXPECT_EQ(read.GetFileName(), "default.qzl");
@@ -262,7 +273,7 @@ TEST_F(ProjectFile, everyFieldRegionKindItemAttributeAndStreamReadsBack)
 
     ASSERT_TRUE(saved.SaveToFile(path("full.qzl")));
     const NqzFile read(path("full.qzl"));
-    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().toStdString();
+    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().key().toStdString();
 
     NqzFile expected;
     fillEveryField(expected);
@@ -301,7 +312,7 @@ TEST_F(ProjectFile, handMadeValuesReadAsTheirForms)
                            "</screen></deep></outer>";
     writeFile(path("hand.qzl"), xml);
     const NqzFile s(path("hand.qzl"));
-    ASSERT_TRUE(s.loadResult()) << s.loadResult().message().toStdString();
+    ASSERT_TRUE(s.loadResult()) << s.loadResult().message().key().toStdString();
     EXPECT_FALSE(s.use138);
     EXPECT_TRUE(s.color);
     EXPECT_TRUE(s.dataPola);
@@ -346,37 +357,37 @@ TEST_F(ProjectFile, everyScreenElementAddsItsProgramsUpToOneHundred)
 
 TEST_F(ProjectFile, badFilesAreRefusedWithAMessageAndNeverSavedOver)
 {
+    // The parser's line is compared; its column and wording are its own.
     const struct {
         const char* name;
         QByteArray content;
-        const char* problem;
+        LanguageMessage problem;
     } cases[] = {
-        {"broken.qzl", "<qzfile><screen width=\"64\"></qzfile>", "not well-formed XML"},
-        {"empty.qzl", "", "not well-formed XML"},
-        {"number.qzl", projectXml("width=\"12x\""), "\"width\" of element \"screen\" is \"12x\", which is not a number"},
+        {"broken.qzl", "<qzfile><screen width=\"64\"></qzfile>", LanguageMessage("ProjectNotXml", 1)},
+        {"empty.qzl", "", LanguageMessage("ProjectNotXml")},
+        {"number.qzl", projectXml("width=\"12x\""), LanguageMessage("ProjectBadNumber", 2, "width", "screen", "12x")},
         {"deep.qzl", projectXml("width=\"64\"", "<program><region RegionW=\"wide\"/></program>"),
-         "\"RegionW\" of element \"region\""},
-        {"item.qzl", projectXml("", "<program><region><Item type=\"1.5\"/></region></program>"), "\"type\" of element \"Item\""},
-        {"flag.qzl", projectXml("color=\"yes\""), "\"color\" of element \"screen\" is \"yes\""},
-        {"huge.qzl", projectXml("width=\"99999999999\""), "which is not a number"},
-        {"noscreen.qzl", "<?xml version=\"1.0\"?><qzfile><program/></qzfile>", "no \"screen\" element"},
+         LanguageMessage("ProjectBadNumber", 2, "RegionW", "region", "wide")},
+        {"item.qzl", projectXml("", "<program><region><Item type=\"1.5\"/></region></program>"),
+         LanguageMessage("ProjectBadNumber", 2, "type", "Item", "1.5")},
+        {"flag.qzl", projectXml("color=\"yes\""), LanguageMessage("ProjectBadFlag", 2, "color", "screen", "yes")},
+        {"huge.qzl", projectXml("width=\"99999999999\""),
+         LanguageMessage("ProjectBadNumber", 2, "width", "screen", "99999999999")},
+        {"noscreen.qzl", "<?xml version=\"1.0\"?><qzfile><program/></qzfile>", LanguageMessage("ProjectNoScreen")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(c.name);
         writeFile(file, c.content);
         NqzFile s(file);
-        ASSERT_FALSE(s.loadResult());
+        expectRefusal(s.loadResult(), c.problem.about(file));
         EXPECT_TRUE(s.isRefused());
-        const QString message = s.loadResult().message();
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(file))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromLatin1(c.problem))) << message.toStdString();
         // The refused screen holds the defaults, and nothing overwrites the file.
         EXPECT_EQ(s.width, 128u);
         EXPECT_EQ(s.GetProgramCount(), 0);
-        EXPECT_FALSE(s.Save());
+        expectRefusal(s.Save(), LanguageMessage("ProjectUnreadKept").about(file));
         EXPECT_FALSE(s.SaveToFile(file));
-        EXPECT_FALSE(s.Rename("other.qzl"));
+        expectRefusal(s.Rename("other.qzl"), LanguageMessage("ProjectUnreadKept").about(file));
         EXPECT_EQ(readAll(file), c.content);
         EXPECT_FALSE(QFile::exists(path("other.qzl")));
     }
@@ -404,7 +415,7 @@ TEST_F(ProjectFile, loadingClampsWhatWouldBreakTheEditor)
         SCOPED_TRACE(c.what);
         writeFile(path("clamp.qzl"), projectXml(c.attributes));
         const NqzFile s(path("clamp.qzl"));
-        ASSERT_TRUE(s.loadResult()) << s.loadResult().message().toStdString();
+        ASSERT_TRUE(s.loadResult()) << s.loadResult().message().key().toStdString();
         EXPECT_EQ(s.width, c.width);
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.preview, c.preview);
@@ -422,7 +433,7 @@ TEST_F(ProjectFile, loadingKeepsBordersAndRegionsInsideTheScreen)
     writeFile(path("regions.qzl"),
               projectXml("type=\"1\" width=\"128\" height=\"32\" preview=\"1\" DigitalGroupCount=\"500\"", programs));
     const NqzFile s(path("regions.qzl"));
-    ASSERT_TRUE(s.loadResult()) << s.loadResult().message().toStdString();
+    ASSERT_TRUE(s.loadResult()) << s.loadResult().message().key().toStdString();
     EXPECT_EQ(s.DigitalGroupCount, 100);
 
     const NqzProgram* p = s.GetProgram(0);
@@ -463,7 +474,7 @@ TEST_F(ProjectFile, namesXmlCannotHoldStillReadBack)
     ASSERT_TRUE(saved.SaveToFile(path("names.qzl")));
 
     const NqzFile read(path("names.qzl"));
-    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().toStdString();
+    ASSERT_TRUE(read.loadResult()) << read.loadResult().message().key().toStdString();
     const QString replacement(QChar::ReplacementCharacter);
     EXPECT_EQ(read.GetProgram(0)->name,
               QString::fromUtf8("a\tb\nc\r\nd <&> \"'") + replacement + "e" + replacement + replacement
@@ -504,8 +515,8 @@ TEST_F(ProjectFile, failedSaveLeavesTheOldFileWhole)
         return s.Save();
     }();
 
-    EXPECT_FALSE(full);
-    EXPECT_TRUE(full.message().contains("kept.qzl")) << full.message().toStdString();
+    expectRefusal(full, LanguageMessage("FileNotSaved").about(path("kept.qzl")));
+    EXPECT_FALSE(full.message().arguments().value(0).isEmpty()) << "the system says why";
     EXPECT_EQ(readAll(path("kept.qzl")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.qzl"});
 
@@ -536,8 +547,8 @@ TEST_F(ProjectFile, saveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
     }
     writable();
 
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(result.message().contains("kept.qzl")) << result.message().toStdString();
+    expectRefusal(result, LanguageMessage("FileNotSaved").about(path("kept.qzl")));
+    EXPECT_FALSE(result.message().arguments().value(0).isEmpty()) << "the system says why";
     EXPECT_EQ(readAll(path("kept.qzl")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.qzl"});
 }
@@ -565,11 +576,22 @@ TEST_F(ProjectFile, renameRefusesClashesAndPathsAndChangesNothing)
     writeFile(path("b.qzl"), "other screen");
     const QByteArray a = readAll(path("a.qzl"));
 
-    for (const char* name : {"b.qzl", "a.qzl", "../a2.qzl", "sub/a3.qzl", "sub\\a4.qzl", "..", ""}) {
-        SCOPED_TRACE(name);
-        const FileResult result = s.Rename(QString::fromLatin1(name));
-        EXPECT_FALSE(result);
-        EXPECT_FALSE(result.message().isEmpty());
+    const auto invalid = [&](const char* name) { return LanguageMessage("FileNameInvalid", name).about(path("a.qzl")); };
+    const struct {
+        const char* name;
+        LanguageMessage refusal;
+    } cases[] = {
+        {"b.qzl", LanguageMessage("FileExists").about(path("b.qzl"))},
+        {"a.qzl", LanguageMessage("FileExists").about(path("a.qzl"))},
+        {"../a2.qzl", invalid("../a2.qzl")},
+        {"sub/a3.qzl", invalid("sub/a3.qzl")},
+        {"sub\\a4.qzl", invalid("sub\\a4.qzl")},
+        {"..", invalid("..")},
+        {"", invalid("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefusal(s.Rename(QString::fromLatin1(c.name)), c.refusal);
         EXPECT_EQ(s.GetFileName(), "a.qzl");
     }
     EXPECT_EQ(readAll(path("a.qzl")), a);
