@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "AppFixture.h"
 #include "NControl.h"
 #include "NFile.h"
+#include "NLanguage.h"
 #include "NProgram.h"
 #include "NSetting.h"
 #include "NqzFile.h"
@@ -207,6 +209,81 @@ TEST_F(MainWindow, opensRememberedFilesThenCommandLineFilesWithoutANewScreen)
         w->close();
     }
     EXPECT_FALSE(config().contains("<OpenFile>"));
+}
+
+// A damaged project file chosen with File, Open is refused with a tip in the
+// interface language, after the name of the file, whichever language the
+// user chose; nothing is opened.
+TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName)
+{
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        const QString installed = home.path() + "/language/" + NLanguage::FileName(language);
+        QFile::remove(installed);
+        ASSERT_TRUE(QFile::copy(VELMORA_LANGUAGE_SOURCE_DIR "/" + NLanguage::FileName(language), installed));
+    }
+    // A null argument is the parser's own (its column, its wording): any text
+    // stands for it.
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* key;
+        QStringList arguments;
+    } cases[] = {
+        {"broken.qzl", "<qzfile><screen width=\"64\"></qzfile>", "ProjectNotXml", {"1", {}, {}}},
+        {"number.qzl", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<qzfile><screen width=\"12x\"/></qzfile>\n",
+         "ProjectBadNumber", {"2", "width", "screen", "12x"}},
+        {"noscreen.qzl", "<qzfile><program/></qzfile>", "ProjectNoScreen", {}},
+    };
+    AppWindow w;
+    w.showCancellingNewScreen();
+    auto* tip = w->findChild<TipBox*>("msg");
+    ASSERT_NE(tip, nullptr);
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        if (w->Settings().language != language) {
+            w->lMenu->popup(QPoint(10, 10));
+            clickMenuItem(w->lMenu, w->languageItems[language]);
+            ASSERT_EQ(w->Settings().language, language);
+        }
+        const NLanguage texts(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + NLanguage::FileName(language).toStdString());
+            const QString path = projectFile(c.name);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.content);
+            file.close();
+
+            const QString text = texts.GetParam(c.key);
+            ASSERT_FALSE(text.isEmpty());
+            QString pattern = QRegularExpression::escape(QDir::toNativeSeparators(path) + ": " + text);
+            for (qsizetype i = 0; i < c.arguments.size(); ++i)
+                pattern.replace(QRegularExpression::escape("%" + QString::number(i + 1)),
+                                c.arguments[i].isNull() ? ".+" : QRegularExpression::escape(c.arguments[i]));
+
+            tip->hide();
+            // The whole path pasted into the dialog's name field, as the other
+            // file dialog tests do, after a click into the field: without the
+            // focus there, the dialog would keep the file chosen last time
+            // selected beside it.
+            onNextModal([path](QWidget* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                ASSERT_NE(files, nullptr) << "expected the open-file dialog";
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(files));
+                QTest::mouseClick(name, Qt::LeftButton);
+                ASSERT_TRUE(name->hasFocus());
+                name->setText(path);
+                ASSERT_EQ(files->selectedFiles(), QStringList{path});
+                static_cast<QDialog*>(files)->accept();
+            });
+            w->fOpen->trigger();
+            ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); }));
+            EXPECT_TRUE(QRegularExpression("^" + pattern + "$").match(tip->text()).hasMatch())
+                << tip->text().toStdString();
+            EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
+        }
+    }
 }
 
 TEST_F(MainWindow, toolBarAndTreePopUpsAddProgramsAndRegions)
