@@ -519,7 +519,6 @@ TEST_F(ProjectFile, failedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(full.message().arguments().value(0).isEmpty()) << "the system says why";
     EXPECT_EQ(readAll(path("kept.qzl")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.qzl"});
-
 }
 
 TEST_F(ProjectFile, saveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
