@@ -21,6 +21,7 @@
 #include "TSysSettingForm.h"
 #include "TTestForm.h"
 #include "TcreateBinForm.h"
+#include "VelmoraApplication.h"
 
 TSysSettingForm* SysSettingForm = nullptr;
 TNCommSettingForm* NCommSettingForm = nullptr;
@@ -86,16 +87,14 @@ TcreateBinForm::FileChooser openFileChooser(TMainForm& window)
     };
 }
 
-} // namespace
-
-std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
+// The twelve forms after the main window, in their fixed order.
+void createOthers(TMainForm* main)
 {
-    auto main = std::make_unique<TMainForm>(arguments);
     create(SysSettingForm, *main, main->Settings(), main->Language());
     create(NCommSettingForm, *main, *main->CommBox(), main->Settings(), main->Language(),
            main->DeviceContext().currentScreen);
-    NCommSettingForm->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
-    NCommSettingForm->EthSettingDialog = [window = main.get()](NETHERNETTYPE& ethernet) {
+    NCommSettingForm->UpdateCommStatus = [window = main] { window->UpdateCommStatus(); };
+    NCommSettingForm->EthSettingDialog = [window = main](NETHERNETTYPE& ethernet) {
         TEthSettingForm form(ethernet, NCommSettingForm, netTools(*window));
         form.exec();
     };
@@ -107,13 +106,29 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
     create(IPSettingForm, *main, netTools(*main));
     create(TestForm, *main, main->DeviceContext());
     create(Searchform, *main, *main->CommBox(), main->Language());
-    Searchform->UpdateCommStatus = [window = main.get()] { window->UpdateCommStatus(); };
+    Searchform->UpdateCommStatus = [window = main] { window->UpdateCommStatus(); };
     create(createBinForm, *main, main->Language(), openFileChooser(*main), boxNotices());
     create(OperateDigital, *main, main->DeviceContext());
     create(DigitalEditorForm, *main, *OperateDigital, main->Language(), main->DeviceContext().now);
     OperateDigital->EditGroup = [](const DigitalGroup& group) {
         if (DigitalEditorForm)
             DigitalEditorForm->Edit(group);
+    };
+}
+
+} // namespace
+
+std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
+{
+    auto main = std::make_unique<TMainForm>(arguments);
+    // A form that cannot be made ends the program, as at any step of the
+    // start-up, once the failure has been shown.
+    main->CreateStartupForms = [window = main.get()] {
+        if (!VelmoraApplication::guarded([window] {
+                createOthers(window);
+                return true;
+            }))
+            window->close();
     };
     return main;
 }

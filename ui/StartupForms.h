@@ -35,7 +35,8 @@ extern TDigitalEditorForm* DigitalEditorForm;
 
 // Creates the thirteen start-up forms in their fixed order, all hidden; the
 // main window comes first (its constructor builds the shared objects before
-// any other form exists) and owns the others.
+// any other form exists) and owns the others. The others are made when the
+// main window has first been painted, before it opens the remembered screens.
 class StartupForms
 {
 public:

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "AnsiCodec.h"
 #include "AppFolder.h"
 #include "IniFile.h"
@@ -362,6 +364,10 @@ QSize TMainForm::FirstShowSize(const QSize& desktop)
 
 void TMainForm::FormShow()
 {
+    if (m_closed)
+        return;
+    if (CreateStartupForms)
+        std::exchange(CreateStartupForms, {})();
     if (m_closed)
         return;
     ShowStartupNotices();

@@ -106,6 +106,10 @@ public:
     std::function<bool(const QUrl&)> UrlOpener;
     // The marker file that unlocks the firmware packaging tool.
     std::function<bool()> MarkerFilePresent;
+    // Makes the other permanent forms; run once, when the window has first
+    // been painted and before its start-up work, so that the window does not
+    // wait for forms it does not show.
+    std::function<void()> CreateStartupForms;
     // The PC's clock, as the device commands read it; tests pin it.
     std::function<QDateTime()> DeviceClock = [] { return QDateTime::currentDateTime(); };
     // What the device dialogs are given: the serial box, the language, the

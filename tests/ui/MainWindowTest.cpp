@@ -132,6 +132,29 @@ TEST_F(MainWindow, startsWithANewScreenAndClosingWritesTheProjectAndConfig)
     EXPECT_TRUE(config().contains("<OpenFile>" + projectFile("screen-1.qzl") + "</OpenFile>")) << config().toStdString();
 }
 
+// The other permanent forms are made after the window first shows, but
+// before the start-up work that may need them.
+TEST_F(MainWindow, theOtherPermanentFormsExistHiddenInTheWindowWhenTheStartUpOffersANewScreen)
+{
+    AppWindow w;
+    QStringList forms;
+    bool offered = false;
+    onNextModal([&](QWidget* dialog) {
+        offered = true;
+        for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() && child != dialog && child->isHidden())
+                forms << QString::fromLatin1(child->metaObject()->className());
+        }
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return offered; })) << "the start-up offered no new screen";
+    for (const char* form : {"TSysSettingForm", "TNCommSettingForm", "TNTableForm", "TNAboutForm", "TNPreviewForm",
+                             "TMultipeSendForm", "TIPSettingForm", "TTestForm", "TSearchform", "TcreateBinForm",
+                             "TOperateDigital", "TDigitalEditorForm"})
+        EXPECT_TRUE(forms.contains(QLatin1String(form))) << form << " in " << forms.join(' ').toStdString();
+}
+
 TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
 {
     AppWindow w;
