@@ -26,15 +26,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
 const QString StartOption = QStringLiteral("--start");
 constexpr int StartLimitMs = 30000;
-constexpr int Starts = 10;
+constexpr int Starts = 20;
 
 // Tells the parent as soon as the window starts to paint, and ends the
 // process there: what comes after the first paint is not measured, and the
@@ -124,31 +126,43 @@ void rememberFiveScreens(const QString& home)
         qFatal("could not write the settings in %s", qPrintable(home));
 }
 
-// Each start of the program follows a start of the bare window, so that a
-// change of load on the machine falls on both alike.
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// Each start of the program is paired with a start of the bare window, so
+// that a change of load on the machine falls on both alike; the pair's order
+// alternates, so that neither always runs just after the other. Medians,
+// as on a busy machine a start now and then waits for a core.
 void runStarts(benchmark::State& state, bool fiveScreens)
 {
-    double programMs = 0;
-    double bareMs = 0;
-    int runs = 0;
+    std::vector<double> programMs;
+    std::vector<double> bareMs;
     for (auto _ : state) {
         QTemporaryDir home;
         if (fiveScreens)
             rememberFiveScreens(home.path());
-        const std::optional<double> bare = timeStart(QStringLiteral("bare"), home.path());
+        const bool bareFirst = programMs.size() % 2 == 0;
+        std::optional<double> bare;
+        if (bareFirst)
+            bare = timeStart(QStringLiteral("bare"), home.path());
         const std::optional<double> program = timeStart(QStringLiteral("program"), home.path());
+        if (!bareFirst)
+            bare = timeStart(QStringLiteral("bare"), home.path());
         if (!bare || !program) {
             state.SkipWithError("a start did not paint within its limit");
             return;
         }
         state.SetIterationTime(*program / 1000);
-        programMs += *program;
-        bareMs += *bare;
-        ++runs;
+        programMs.push_back(*program);
+        bareMs.push_back(*bare);
     }
-    state.counters["program_ms"] = programMs / runs;
-    state.counters["bare_ms"] = bareMs / runs;
-    state.counters["of_bare"] = programMs / bareMs;
+    state.counters["program_ms"] = median(programMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["of_bare"] = median(programMs) / median(bareMs);
 }
 
 void BM_StartFreshFolder(benchmark::State& state) { runStarts(state, false); }
