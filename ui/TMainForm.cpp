@@ -366,6 +366,8 @@ void TMainForm::FormShow()
 {
     if (m_closed)
         return;
+    // The other permanent forms come first; one that cannot be made closes
+    // the window.
     if (CreateStartupForms)
         std::exchange(CreateStartupForms, {})();
     if (m_closed)
