@@ -78,13 +78,25 @@ TEST(AnsiCodec, prefixNeverCutsADoubleByteCharacter)
     EXPECT_EQ(AnsiCodec(1252).prefixLength(text, 2), 2);
 }
 
-// Whatever the locale: once text has been encoded, a later interface
-// language must not move this run to another code page.
+// Whatever the locale: once text has been encoded, neither a later interface
+// language nor a changed environment moves this run to another code page.
+// The environment is changed as well because it wins under every locale, so a
+// codec chosen afresh at each use shows here even where the locale names a
+// language and would ignore the interface language.
 TEST(AnsiCodec, theCodePageOfARunStaysAsFirstUsed)
 {
+    const QByteArray savedEnvironment = qgetenv("VELMORA_CODEPAGE");
+    const bool hadEnvironment = qEnvironmentVariableIsSet("VELMORA_CODEPAGE");
     const int first = AnsiCodec::system().codePage();
-    for (int interfaceCodePage : {936, 1251, 932, 1252}) {
-        AnsiCodec::setInterfaceCodePage(interfaceCodePage);
-        EXPECT_EQ(AnsiCodec::system().codePage(), first) << interfaceCodePage;
+    for (int later : {936, 1251, 932, 1252}) {
+        if (later == first)
+            continue;
+        qputenv("VELMORA_CODEPAGE", QByteArray::number(later));
+        AnsiCodec::setInterfaceCodePage(later);
+        EXPECT_EQ(AnsiCodec::system().codePage(), first) << later;
     }
+    if (hadEnvironment)
+        qputenv("VELMORA_CODEPAGE", savedEnvironment);
+    else
+        qunsetenv("VELMORA_CODEPAGE");
 }
