@@ -157,11 +157,17 @@ FileResult NqzFile::LoadFromFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(LanguageMessage("FileNotOpened", file.errorString()));
+    const QByteArray content = file.readAll();
+    // The parser would call an empty file badly formed at line 1, column 0,
+    // which tells the user nothing; an empty file is usually one whose saving
+    // was cut short elsewhere.
+    if (content.trimmed().isEmpty())
+        return refuse(LanguageMessage("ProjectEmpty"));
     QDomDocument document;
     QString error;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, &error, &line, &column))
+    if (!document.setContent(content, &error, &line, &column))
         return refuse(LanguageMessage("ProjectNotXml", line, column, error));
 
     ClearForReading();

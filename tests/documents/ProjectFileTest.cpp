@@ -364,7 +364,8 @@ TEST_F(ProjectFile, badFilesAreRefusedWithAMessageAndNeverSavedOver)
         LanguageMessage problem;
     } cases[] = {
         {"broken.qzl", "<qzfile><screen width=\"64\"></qzfile>", LanguageMessage("ProjectNotXml", 1)},
-        {"empty.qzl", "", LanguageMessage("ProjectNotXml")},
+        {"empty.qzl", "", LanguageMessage("ProjectEmpty")},
+        {"blank.qzl", " \r\n\t\n", LanguageMessage("ProjectEmpty")},
         {"number.qzl", projectXml("width=\"12x\""), LanguageMessage("ProjectBadNumber", 2, "width", "screen", "12x")},
         {"deep.qzl", projectXml("width=\"64\"", "<program><region RegionW=\"wide\"/></program>"),
          LanguageMessage("ProjectBadNumber", 2, "RegionW", "region", "wide")},

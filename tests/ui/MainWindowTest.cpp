@@ -256,6 +256,7 @@ TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName
         {"number.qzl", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<qzfile><screen width=\"12x\"/></qzfile>\n",
          "ProjectBadNumber", {"2", "width", "screen", "12x"}},
         {"noscreen.qzl", "<qzfile><program/></qzfile>", "ProjectNoScreen", {}},
+        {"empty.qzl", "", "ProjectEmpty", {}},
     };
     AppWindow w;
     w.showCancellingNewScreen();
