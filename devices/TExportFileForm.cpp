@@ -104,6 +104,13 @@ QString TExportFileForm::SelectedRoot() const
     return driveList->currentIndex() < 0 ? QString() : driveList->currentData().toString();
 }
 
+// With no drive listed, asking the user to select one leaves him stuck: the
+// help says how a disk gets listed, and how to export without one.
+QString TExportFileForm::NoDriveHelp() const
+{
+    return Text("NoRemovableDisk").arg(updateDriveList->text(), Text("mFile"), Text("Export") + QStringLiteral(" .qzs"));
+}
+
 void TExportFileForm::updateDriveListClick()
 {
     driveList->clear();
@@ -153,7 +160,7 @@ void TExportFileForm::exportFileClick()
     const QString root = SelectedRoot();
     if (root.isEmpty()) {
         if (m_notices.tip)
-            m_notices.tip(Text("PlaseSelectDevice"));
+            m_notices.tip(driveList->count() == 0 ? NoDriveHelp() : Text("PlaseSelectDevice"));
         return;
     }
     const QDir target(root);

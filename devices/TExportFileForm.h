@@ -34,6 +34,8 @@ public:
 
     // The drive chosen in driveList; empty when there is none.
     QString SelectedRoot() const;
+    // What to do when no removable drive is listed.
+    QString NoDriveHelp() const;
 
     QLabel* deviceLabel = nullptr;
     QComboBox* driveList = nullptr;

@@ -12,7 +12,7 @@ namespace {
 const char* const Keys[] = {
     "send", "screen", "program", "text", "ContainOverlappingRegions", "PleaseSelectAFile", "MultipeSend",
     "CheckAll", "Inverse", "MultipeSendHint", "GeneratingData", "WaitingToBeSent", "InitializeSuccess",
-    "SendingData", "FileSendComplete", "SendTimeOut", "Error", "Simplify", "ExportToUDisk", "Device",
+    "SendingData", "FileSendComplete", "SendTimeOut", "Error", "Simplify", "ExportToUDisk", "Device", "NoRemovableDisk",
     "DetectDevice", "ExportFile", "AdjustTime", "GetSystemTime", "PlaseSelectDevice", "ExportSuccess", "Export",
     "ThisModuleNotSupportUDisk", "File",
 };

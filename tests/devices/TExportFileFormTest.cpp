@@ -140,12 +140,12 @@ TEST_F(ExportFileFormTest, writesTheClockFileFromThePickerWhenTicked)
     EXPECT_FALSE(boxes[0].error);
 }
 
-TEST_F(ExportFileFormTest, withoutADriveItAsksForOneAndStaysOpen)
+TEST_F(ExportFileFormTest, withoutADriveItSaysHowToGetOneListedOrExportElsewhereAndStaysOpen)
 {
     auto form = Form({});
     EXPECT_EQ(form->driveList->count(), 0);
     QTest::mouseClick(form->exportFile, Qt::LeftButton);
-    EXPECT_EQ(tips, QStringList{T("PlaseSelectDevice")});
+    EXPECT_EQ(tips, QStringList{T("NoRemovableDisk")});
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(form->isVisible());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -83,6 +84,27 @@ TEST_P(LanguageFile, holdsEveryKeyWithAText)
     ASSERT_TRUE(language.LoadFile(path())) << language.LastError().toStdString();
     for (const QString& key : readKeyList().items)
         EXPECT_FALSE(language.GetParam(key).isEmpty()) << key.toStdString();
+}
+
+// A translation that drops or invents a "%1" shows the user a raw marker, or
+// leaves out the file or value the message is about.
+TEST_P(LanguageFile, fillsInTheSameValuesAsTheEnglishText)
+{
+    NLanguage english(NLanguage::NLangType(-1));
+    ASSERT_TRUE(english.LoadFile(kSourceDir + "/" + NLanguage::FileName(NLanguage::English)));
+    NLanguage language(NLanguage::NLangType(-1));
+    ASSERT_TRUE(language.LoadFile(path())) << language.LastError().toStdString();
+    const QRegularExpression marker(QStringLiteral("%[1-9]"));
+    const auto markers = [&](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : marker.globalMatch(text))
+            found.append(m.captured());
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    for (const QString& key : readKeyList().items)
+        EXPECT_EQ(markers(language.GetParam(key)), markers(english.GetParam(key))) << key.toStdString();
 }
 
 TEST_P(LanguageFile, holdsEveryListWithSoundIdentifiers)
