@@ -39,6 +39,7 @@
 #include "NSetting.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
+#include "QtTranslation.h"
 #include "RichTextReport.h"
 #include "ResourceIcon.h"
 #include "StatusPanel.h"
@@ -118,6 +119,7 @@ void TMainForm::LoadSettings()
     // encodes or decodes text.
     AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     m_language = std::make_unique<NLanguage>(m_settings->language);
+    m_qtTranslation = std::make_unique<QtTranslation>(m_settings->language);
 }
 
 void TMainForm::CreateShared()

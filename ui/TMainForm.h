@@ -37,6 +37,7 @@ class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QtTranslation;
 class StatusPanel;
 class TipBox;
 
@@ -257,6 +258,7 @@ private:
     std::shared_ptr<const SerialPortList> m_serialPorts;
     std::unique_ptr<NSetting> m_settings;
     std::unique_ptr<NLanguage> m_language;
+    std::unique_ptr<QtTranslation> m_qtTranslation; // Qt's own texts follow the language
     std::unique_ptr<NControl> m_control;
     std::unique_ptr<RichTextReport> m_report; // the renderer's report component
     std::unique_ptr<NDispData> m_renderer;
