@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -15,7 +14,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -42,6 +40,7 @@
 #include "QtTranslation.h"
 #include "RichTextReport.h"
 #include "ResourceIcon.h"
+#include "StatusMessage.h"
 #include "StatusPanel.h"
 #include "SystemSerialPortList.h"
 #include "TG_NWindow.h"
@@ -269,20 +268,6 @@ void TMainForm::OnCommLog(const QString& text, quint32 /*colour*/)
     const QString time = QTime::currentTime().toString(QLocale::system().timeFormat(QLocale::LongFormat));
     logPanel->setText(QStringLiteral("<FONT color=\"#008000\"> >>> ") + time.toHtmlEscaped()
                       + QStringLiteral(" : ") + text.toHtmlEscaped() + QStringLiteral("</FONT>"));
-    ShowWholeLogInTip();
-}
-
-// The panel is narrow and a report may be long: what it cuts off, its
-// tooltip shows.
-void TMainForm::ShowWholeLogInTip()
-{
-    QTextDocument shown;
-    shown.setDocumentMargin(0);
-    shown.setDefaultFont(logPanel->font());
-    shown.setHtml(logPanel->text());
-    const bool cut = shown.idealWidth() > logPanel->contentsRect().width();
-    logPanel->setToolTip(cut ? QStringLiteral("<p>") + shown.toPlainText().toHtmlEscaped() + QStringLiteral("</p>")
-                             : QString());
 }
 
 void TMainForm::OnCommProgress(int value)
@@ -387,8 +372,6 @@ void TMainForm::FormShow()
             m_control->NewScreen();
     }
     m_settings->ItemClear();
-    logPanel->setFixedWidth(240);
-    ShowWholeLogInTip();
     SetUpWebLinks();
 }
 

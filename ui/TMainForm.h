@@ -29,7 +29,6 @@ class NSetting;
 class QAction;
 class QActionGroup;
 class QFileDialog;
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
@@ -38,6 +37,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QtTranslation;
+class StatusMessage;
 class StatusPanel;
 class TipBox;
 
@@ -125,7 +125,7 @@ public:
     QSplitter* addiSplitter = nullptr;
     StatusPanel* commPanel = nullptr;      // status panel 0
     QProgressBar* progressPanel = nullptr; // status panel 1
-    QLabel* logPanel = nullptr;            // status panel 2
+    StatusMessage* logPanel = nullptr;     // status panel 2
     StatusPanel* advertPanel = nullptr;    // status panel 3
     TipBox* msg = nullptr;
     QTimer CommShow;
@@ -240,7 +240,6 @@ private:
     void FormShow();
     // Queues FormShow once after the first show.
     void QueueFormShow();
-    void ShowWholeLogInTip();
     void ShowVantileAbsence();
     void SetUpWebLinks();
     void FormClose();
