@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -15,7 +14,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -39,8 +37,10 @@
 #include "NSetting.h"
 #include "Netrova.h"
 #include "QtNetWindowHost.h"
+#include "QtTranslation.h"
 #include "RichTextReport.h"
 #include "ResourceIcon.h"
+#include "StatusMessage.h"
 #include "StatusPanel.h"
 #include "SystemSerialPortList.h"
 #include "TG_NWindow.h"
@@ -118,6 +118,7 @@ void TMainForm::LoadSettings()
     // encodes or decodes text.
     AnsiCodec::setInterfaceCodePage(AnsiCodec::codePageForLocale(NLanguage::LocaleName(m_settings->language)));
     m_language = std::make_unique<NLanguage>(m_settings->language);
+    m_qtTranslation = std::make_unique<QtTranslation>(m_settings->language);
 }
 
 void TMainForm::CreateShared()
@@ -267,20 +268,6 @@ void TMainForm::OnCommLog(const QString& text, quint32 /*colour*/)
     const QString time = QTime::currentTime().toString(QLocale::system().timeFormat(QLocale::LongFormat));
     logPanel->setText(QStringLiteral("<FONT color=\"#008000\"> >>> ") + time.toHtmlEscaped()
                       + QStringLiteral(" : ") + text.toHtmlEscaped() + QStringLiteral("</FONT>"));
-    ShowWholeLogInTip();
-}
-
-// The panel is narrow and a report may be long: what it cuts off, its
-// tooltip shows.
-void TMainForm::ShowWholeLogInTip()
-{
-    QTextDocument shown;
-    shown.setDocumentMargin(0);
-    shown.setDefaultFont(logPanel->font());
-    shown.setHtml(logPanel->text());
-    const bool cut = shown.idealWidth() > logPanel->contentsRect().width();
-    logPanel->setToolTip(cut ? QStringLiteral("<p>") + shown.toPlainText().toHtmlEscaped() + QStringLiteral("</p>")
-                             : QString());
 }
 
 void TMainForm::OnCommProgress(int value)
@@ -385,8 +372,6 @@ void TMainForm::FormShow()
             m_control->NewScreen();
     }
     m_settings->ItemClear();
-    logPanel->setFixedWidth(240);
-    ShowWholeLogInTip();
     SetUpWebLinks();
 }
 

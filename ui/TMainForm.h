@@ -29,7 +29,6 @@ class NSetting;
 class QAction;
 class QActionGroup;
 class QFileDialog;
-class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
@@ -37,6 +36,8 @@ class QSplitter;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QtTranslation;
+class StatusMessage;
 class StatusPanel;
 class TipBox;
 
@@ -124,7 +125,7 @@ public:
     QSplitter* addiSplitter = nullptr;
     StatusPanel* commPanel = nullptr;      // status panel 0
     QProgressBar* progressPanel = nullptr; // status panel 1
-    QLabel* logPanel = nullptr;            // status panel 2
+    StatusMessage* logPanel = nullptr;     // status panel 2
     StatusPanel* advertPanel = nullptr;    // status panel 3
     TipBox* msg = nullptr;
     QTimer CommShow;
@@ -239,7 +240,6 @@ private:
     void FormShow();
     // Queues FormShow once after the first show.
     void QueueFormShow();
-    void ShowWholeLogInTip();
     void ShowVantileAbsence();
     void SetUpWebLinks();
     void FormClose();
@@ -257,6 +257,7 @@ private:
     std::shared_ptr<const SerialPortList> m_serialPorts;
     std::unique_ptr<NSetting> m_settings;
     std::unique_ptr<NLanguage> m_language;
+    std::unique_ptr<QtTranslation> m_qtTranslation; // Qt's own texts follow the language
     std::unique_ptr<NControl> m_control;
     std::unique_ptr<RichTextReport> m_report; // the renderer's report component
     std::unique_ptr<NDispData> m_renderer;

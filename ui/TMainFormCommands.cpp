@@ -21,6 +21,7 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
+#include "QtTranslation.h"
 #include "StatusPanel.h"
 #include "StartupForms.h"
 #include "TOperateDigital.h"
@@ -322,6 +323,7 @@ void TMainForm::LSimplifiedChinese1Click(QAction* item)
         return;
     }
     m_settings->language = NLanguage::NLangType(wanted);
+    m_qtTranslation->Switch(wanted);
     ReplaceLanguage();
     LanguageRefresh();
 }

@@ -5,7 +5,6 @@
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -21,6 +20,7 @@
 #include "NLanguage.h"
 #include "NSetting.h"
 #include "ResourceIcon.h"
+#include "StatusMessage.h"
 #include "StatusPanel.h"
 #include "TG_NWindow.h"
 #include "TipBox.h"
@@ -337,19 +337,20 @@ void TMainForm::BuildStatusBar()
     progressPanel->setFixedWidth(150);
     progressPanel->installEventFilter(this);
 
-    logPanel = new QLabel(bar);
+    // Reports take the room the advertisement line leaves: a box layout
+    // shares room between stretched panels by their stretch alone, whatever
+    // their texts need, so only the report panel stretches.
+    logPanel = new StatusMessage(bar);
     logPanel->setObjectName(QStringLiteral("logPanel"));
-    logPanel->setTextFormat(Qt::RichText);
-    logPanel->setTextInteractionFlags(Qt::NoTextInteraction);
-    logPanel->setFixedWidth(738);
+    logPanel->setWidthFloor(240);
 
     advertPanel = new StatusPanel(bar);
     advertPanel->setObjectName(QStringLiteral("advertPanel"));
 
     bar->addWidget(commPanel);
     bar->addWidget(progressPanel);
-    bar->addWidget(logPanel);
-    bar->addWidget(advertPanel, 1);
+    bar->addWidget(logPanel, 1);
+    bar->addWidget(advertPanel);
 }
 
 QIcon TMainForm::ListImage(int index)

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
 #include <QMdiArea>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -24,6 +25,7 @@
 #include "TG_NWindow.h"
 #include "TMainForm.h"
 #include "StartupForms.h"
+#include "StatusMessage.h"
 #include "TNCommSettingForm.h"
 #include "TNPasswordForm.h"
 #include "TNhfEditorForm.h"
@@ -67,7 +69,8 @@ protected:
     }
 
     // Whether the rich text of a status panel fits its width.
-    static bool StatusMessageFits(const QLabel* panel)
+    template <class Panel>
+    static bool StatusMessageFits(const Panel* panel)
     {
         QTextDocument shown;
         shown.setDocumentMargin(0);
@@ -117,15 +120,27 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     EXPECT_TRUE(screenWindow->PageLabelText().contains(main->Language().GetParam("Page").toHtmlEscaped()))
         << "the page label takes the new language at once: " << screenWindow->PageLabelText().toStdString();
 
-    // The status message: where the panel cuts a report, its tooltip holds
-    // the whole of it.
+    // The status message at the size of a first start: a report the bar has
+    // room for is shown whole, one it has not is cut with the whole in its
+    // tooltip, and neither makes the window wider.
+    const QSize firstStart = main->FirstShowSize(main->screen()->availableGeometry().size());
+    main->resize(firstStart);
+    CaptionCheck::Settle();
     const QString report = main->Language().GetParam("SerialPortIsClosed");
+    ASSERT_FALSE(report.isEmpty());
     main->OnCommLog(report, 0x008000);
     CaptionCheck::Settle();
-    if (!StatusMessageFits(main->logPanel)) {
-        EXPECT_TRUE(QTextDocumentFragment::fromHtml(main->logPanel->toolTip()).toPlainText().contains(report))
-            << "status message cut without its tooltip: " << report.toStdString();
-    }
+    EXPECT_TRUE(StatusMessageFits(main->logPanel))
+        << "status message cut in a " << main->logPanel->width() << " px panel of a " << main->statusBar()->width()
+        << " px bar: " << main->logPanel->text().toStdString();
+    EXPECT_TRUE(main->logPanel->toolTip().isEmpty()) << main->logPanel->toolTip().toStdString();
+    const QString tooLong = QStringList(8, report).join(QLatin1Char(' '));
+    main->OnCommLog(tooLong, 0x008000);
+    CaptionCheck::Settle();
+    EXPECT_EQ(main->size(), firstStart);
+    EXPECT_FALSE(StatusMessageFits(main->logPanel)) << "a report wider than the bar";
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(main->logPanel->toolTip()).toPlainText().contains(tooLong))
+        << "status message cut without its tooltip: " << main->logPanel->toolTip().toStdString();
 
     // A digital-tube group with a value, so the grid's columns hold values too.
     NqzFile& screenDocument = main->Control()->GetCurrentFile()->Document();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -12,6 +11,7 @@
 #include "NControl.h"
 #include "NFile.h"
 #include "NqzFile.h"
+#include "StatusMessage.h"
 #include "TMainForm.h"
 
 // The main window's device commands for an Ethernet model through the real

@@ -6,13 +6,13 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "TG_NWindow.h"
+#include "StatusMessage.h"
 #include "TMainForm.h"
 #include "VantileBinding.h"
 #include "VantileLibrary.h"
 
 #include <QCoreApplication>
 #include <QAction>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "NqzProgram.h"
+#include "QtTranslation.h"
 #include "TMainForm.h"
 #include "TG_NWindow.h"
 #include "TNPasswordForm.h"
@@ -525,6 +527,45 @@ TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
     EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
     EXPECT_EQ(m->fMenu->title(), QString::fromUtf8("文件"));
     EXPECT_EQ(refreshed, 1);
+}
+
+// Message boxes and the file dialog are Qt's own widgets: their buttons
+// spoke English whatever the interface language was.
+TEST_F(MainWindow, qtsOwnButtonsFollowTheInterfaceLanguageAndItsSwitches)
+{
+    for (const int language : {NLanguage::Japanese, NLanguage::Russian}) {
+        const QString qtFile = QtTranslation::Folder() + "/" + QtTranslation::FileName(language) + ".qm";
+        if (!QFileInfo::exists(qtFile))
+            GTEST_SKIP() << qtFile.toStdString() << " is not installed (scripts/setup installs qt6-translations-l10n)";
+        QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(language),
+                    home.path() + "/" + NLanguage::RelativePath(language));
+    }
+    writeConfig(home.path(), NLanguage::Japanese, false);
+    const auto cancel = [](const QDialogButtonBox* box) {
+        return box->button(QDialogButtonBox::Cancel)->text().toStdString();
+    };
+    {
+        AppWindow w;
+        w.showCancellingNewScreen();
+        const QDialogButtonBox open(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        auto* fileButtons = w->OpenDialog()->findChild<QDialogButtonBox*>();
+        ASSERT_NE(fileButtons, nullptr);
+        EXPECT_EQ(cancel(&open), "キャンセル");
+        EXPECT_EQ(cancel(fileButtons), "キャンセル");
+
+        w->LSimplifiedChinese1Click(w->languageItems[NLanguage::Russian]);
+        ASSERT_EQ(w->Language().Language(), NLanguage::Russian);
+        EXPECT_TRUE(waitFor([&] { return cancel(&open) == "Отмена"; })) << "a box already open: " << cancel(&open);
+        EXPECT_TRUE(waitFor([&] { return cancel(fileButtons) == "Отмена"; }))
+            << "the shared file dialog: " << cancel(fileButtons);
+        const QMessageBox box(QMessageBox::Question, "", "", QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Отмена");
+
+        w->LSimplifiedChinese1Click(w->languageItems[NLanguage::English]);
+        EXPECT_TRUE(waitFor([&] { return cancel(&open) == "Cancel"; })) << cancel(&open);
+    }
+    const QDialogButtonBox afterwards(QDialogButtonBox::Cancel);
+    EXPECT_EQ(cancel(&afterwards), "Cancel") << "the window takes its translation with it";
 }
 
 // Under a locale that names no language, the interface language at start-up

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "NControl.h"
 #include "NFile.h"
 #include "NqzFile.h"
+#include "StatusMessage.h"
 #include "StatusPanel.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
@@ -192,7 +192,7 @@ TEST_F(StatusBar, logLineIsGreenEscapedTextAndProgressFollowsReports)
     const QString html = m->logPanel->text();
     EXPECT_TRUE(html.startsWith("<FONT color=\"#008000\"> >>> ")) << html.toStdString();
     EXPECT_TRUE(html.endsWith(" : &lt;b&gt;Sent&lt;/b&gt; &amp; done</FONT>")) << html.toStdString();
-    EXPECT_EQ(m->logPanel->width(), 240);
+    EXPECT_GE(m->logPanel->width(), 240);
 
     m->OnCommProgress(-12);
     EXPECT_EQ(m->progressPanel->maximum(), 12);
@@ -204,6 +204,43 @@ TEST_F(StatusBar, logLineIsGreenEscapedTextAndProgressFollowsReports)
     EXPECT_EQ(m->progressPanel->value(), 0);
     m->OnNetProgress(20, 1);
     EXPECT_EQ(m->progressPanel->value(), 20);
+}
+
+// The report panel kept 240 px while the bar beside it stood empty, and cut
+// what did not fit there.
+TEST_F(StatusBar, aReportTakesTheRoomBesideTheAdvertLineAndIsCutOnlyWhereTheBarEnds)
+{
+    writeAdvert("[Advert]\nad1=Velmora LED screens\n");
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    m->advertTimer();
+    ASSERT_EQ(m->advertPanel->text(), "Velmora LED screens");
+    m->resize(1400, m->height());
+    const auto advertWhole = [m] { return m->advertPanel->width() >= m->advertPanel->sizeHint().width(); };
+
+    const QString fitting = QStringLiteral("Program 1 of screen 1 was sent to 127.0.0.1; the screen now plays it");
+    m->OnCommLog(fitting, 0x008000);
+    ASSERT_GT(m->logPanel->fontMetrics().horizontalAdvance(fitting), 300) << "wider than the old panel";
+    EXPECT_TRUE(waitFor([&] { return !m->logPanel->isCut() && advertWhole(); }))
+        << m->logPanel->width() << " px for " << m->logPanel->shownText().toStdString() << ", "
+        << m->advertPanel->width() << " px for the advertisement line";
+    EXPECT_TRUE(m->logPanel->shownText().endsWith(fitting)) << m->logPanel->shownText().toStdString();
+    EXPECT_TRUE(m->logPanel->toolTip().isEmpty());
+
+    const QString tooLong = QStringList(20, fitting).join(' ');
+    m->OnCommLog(tooLong, 0x008000);
+    EXPECT_TRUE(waitFor([&] { return m->logPanel->isCut() && advertWhole(); }))
+        << m->advertPanel->width() << " px for the advertisement line";
+    const QString shown = m->logPanel->shownText();
+    EXPECT_TRUE(shown.trimmed().startsWith(">>> ") && shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(m->logPanel->fontMetrics().horizontalAdvance(shown), m->logPanel->contentsRect().width());
+    EXPECT_TRUE(m->logPanel->toolTip().contains(tooLong)) << m->logPanel->toolTip().toStdString();
+    EXPECT_TRUE(m->logPanel->text().contains(tooLong)) << "the panel keeps the whole report";
+    EXPECT_EQ(m->width(), 1400) << "a long report does not widen the window";
+
+    m->OnCommLog(fitting, 0x008000);
+    EXPECT_TRUE(waitFor([m] { return !m->logPanel->isCut() && m->logPanel->toolTip().isEmpty(); }))
+        << "a shorter report after a cut one is whole again";
 }
 
 TEST_F(StatusBar, doubleClicksOpenCommSettingsAndTheMarkerGatedTool)
