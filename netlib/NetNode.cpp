@@ -229,12 +229,27 @@ void NetNode::serveHead(NetRequest& head)
     const auto budget = start + context_.config.scaled(udp ? kUdpReplyMs : kTcpReplyMs);
     std::size_t sends = 0;
     scanSeen_.clear();
+    // A connection kept from the request before may have been closed by the
+    // controller in between; only one made for this request that is dropped
+    // tells that the controller hangs up.
+    bool keptConnection = connected_;
 
     for (;;) {
         if (stopping())
             return;
-        if (!udp && !connected_ && !connect(head, budget))
-            return;
+        if (!udp && !connected_) {
+            keptConnection = false;
+            switch (connect(head, budget)) {
+            case Connect::Ended:
+                return;
+            case Connect::HungUp:
+                if (!waitBeforeReconnect(head, budget))
+                    return;
+                continue;
+            case Connect::Connected:
+                break;
+            }
+        }
         if (!sendHead(head, budget))
             return;
         const auto until = udp && sends < kUdpResendMs.size() ? start + context_.config.scaled(kUdpResendMs[sends])
@@ -248,7 +263,10 @@ void NetNode::serveHead(NetRequest& head)
             pause(context_.config.scaled(kInitializationWaitMs));
             return;
         case Wait::Ignored:
+            break;
         case Wait::Reconnect:
+            if (!keptConnection && !waitBeforeReconnect(head, budget))
+                return;
             break;
         case Wait::Timeout:
             if (Clock::now() < budget)
@@ -262,7 +280,9 @@ void NetNode::serveHead(NetRequest& head)
 // A refused or failed attempt is tried again until the request's budget is
 // spent; then the caller hears of the last failure once. An attempt that is
 // still pending when the budget ends is a controller that never answered.
-bool NetNode::connect(NetRequest& head, Clock::time_point budget)
+// A reset means the controller took the connection and dropped it at once:
+// the window hears of it, and the request tries again as after any hang-up.
+NetNode::Connect NetNode::connect(NetRequest& head, Clock::time_point budget)
 {
     int lastCode = 0;
     for (;;) {
@@ -270,13 +290,13 @@ bool NetNode::connect(NetRequest& head, Clock::time_point budget)
         if (!destination.allowed()) {
             reportError(head, destination.error);
             finishHead(true);
-            return false;
+            return Connect::Ended;
         }
         if (socket_ < 0) {
             if (const int error = openSocket()) {
                 reportError(head, error);
                 finishHead(true);
-                return false;
+                return Connect::Ended;
             }
         }
         int error = 0;
@@ -285,7 +305,7 @@ bool NetNode::connect(NetRequest& head, Clock::time_point budget)
         if (error == EINPROGRESS) {
             switch (waitFor(POLLOUT, budget, true, false)) {
             case Readiness::Stop:
-                return false;
+                return Connect::Ended;
             case Readiness::Socket: {
                 socklen_t length = sizeof error;
                 if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
@@ -294,25 +314,50 @@ bool NetNode::connect(NetRequest& head, Clock::time_point budget)
             }
             default:
                 reportNoReply(head);
-                return false;
+                return Connect::Ended;
             }
         }
         if (error == 0) {
             connected_ = true;
-            return true;
+            return Connect::Connected;
         }
         lastCode = NetErrors::winsockError(error);
         lastError_ = lastCode;
         reopenSocket();
-        const auto retryAt = std::min(Clock::now() + context_.config.scaled(kConnectRetryMs), budget);
-        if (waitFor(0, retryAt, false, false) == Readiness::Stop)
-            return false;
+        if (error == ECONNRESET) {
+            reportError(head, lastCode);
+            return Connect::HungUp;
+        }
+        if (!waitToRetry(budget))
+            return Connect::Ended;
         if (Clock::now() >= budget)
             break;
     }
     reportError(head, lastCode);
     finishHead(true);
+    return Connect::Ended;
+}
+
+// A controller that takes the connection and drops it gets its next one no
+// sooner than one that refuses it: tried again at once, it would take a
+// connection and hand the window an error thousands of times a second until
+// the budget ends. Such a controller is there but never answers, so the
+// request ends like an unanswered one.
+bool NetNode::waitBeforeReconnect(NetRequest& head, Clock::time_point budget)
+{
+    if (!waitToRetry(budget))
+        return false;
+    if (Clock::now() < budget)
+        return true;
+    reportNoReply(head);
     return false;
+}
+
+// False when the thread is to stop instead.
+bool NetNode::waitToRetry(Clock::time_point budget)
+{
+    const auto retryAt = std::min(Clock::now() + context_.config.scaled(kConnectRetryMs), budget);
+    return waitFor(0, retryAt, false, false) != Readiness::Stop;
 }
 
 bool NetNode::sendHead(const NetRequest& head, Clock::time_point budget)

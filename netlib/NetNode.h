@@ -56,11 +56,14 @@ private:
     using Clock = std::chrono::steady_clock;
     enum class Wait { Stop, Timeout, Ignored, Answered, Reconnect, WaitForInitialization };
     enum class Readiness { Stop, Timeout, Wake, Socket };
+    enum class Connect { Connected, HungUp, Ended };
 
     void run();
     NetRequest* prepareHead();
     void serveHead(NetRequest& head);
-    bool connect(NetRequest& head, Clock::time_point budget);
+    Connect connect(NetRequest& head, Clock::time_point budget);
+    bool waitBeforeReconnect(NetRequest& head, Clock::time_point budget);
+    bool waitToRetry(Clock::time_point budget);
     bool sendHead(const NetRequest& head, Clock::time_point budget);
     Wait waitForReply(NetRequest& head, Clock::time_point until);
     Wait handleReceived(NetRequest& head);

@@ -8,7 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <set>
 #include <thread>
 
@@ -223,6 +225,93 @@ TEST_F(EthTransfer, controllerClosingBetweenRequestsIsReconnected)
     EXPECT_EQ(host.messages()[0].status, 0);  // sent again on a new connection and answered
     EXPECT_EQ(fake.framesOf(1).size(), 2u);
     EXPECT_EQ(fake.connectionsAccepted(), 2);
+}
+
+// Each request finds the connection of the one before closed by the
+// controller: that says nothing of the controller, so the request is sent again
+// on a new connection straight away, not after the pause a controller that
+// hangs up gets. At real time that pause is a second per request.
+TEST_F(EthTransfer, controllerClosingAfterEachAnswerIsReconnectedAtOnce)
+{
+    FakeNetController fake(at("127.0.0.2"));
+    // The first answer waits until the other requests are queued behind it, so
+    // each of them starts on the connection its predecessor's answer closed.
+    fake.once(4, Reaction{.delay = 500ms, .closeAfterAnswer = true});
+    fake.on(4, Reaction{.closeAfterAnswer = true});
+    start(configFor(fake.port(), "127.255.255.255", 1.0));
+
+    for (std::uint32_t tag : {1u, 2u, 3u})
+        post(NET_TRANSPORT_TCP, 4, fake.address(), {}, 0, 0, tag);
+
+    const auto answered = [](const std::vector<Message>& messages) {
+        std::vector<std::uint32_t> tags;
+        for (const auto& m : replies(messages))
+            if (m.status == 0)
+                tags.push_back(m.tag);
+        return tags;
+    };
+    ASSERT_TRUE(host.waitUntil([&](const auto& messages) { return answered(messages).size() == 3; }));
+    const auto messages = replies(host.messages());
+    EXPECT_THAT(answered(messages), ElementsAre(1u, 2u, 3u));
+    EXPECT_LT(msBetween(messages.front().at, messages.back().at), 1500);
+    EXPECT_EQ(fake.connectionsAccepted(), 3);
+    EXPECT_EQ(host.messages().size(), 3u);  // no error for a connection found closed
+}
+
+// A controller that takes every connection and closes or resets it at once is
+// there but never answers. Tried again straight away, it would take thousands
+// of connections within one request's budget and hand the window an error for
+// many of them; so it is tried at the pace of a refused connect, each try
+// tells of a reset at most once, and the request ends unanswered at its time-out.
+TEST_F(EthTransfer, controllerDroppingEveryConnectionIsTriedAtAPaceUntilTheTimeOut)
+{
+    using HangUp = FakeNetController::HangUp;
+    // The budget over the pause between tries, and the first try.
+    const int tries = 9990 / 1000 + 1;
+    for (const HangUp hangUp : {HangUp::Close, HangUp::Reset}) {
+        SCOPED_TRACE(hangUp == HangUp::Close ? "closed" : "reset");
+        OneController one(Reaction{});
+        ASSERT_TRUE(one.started);
+        one.fake.hangUpEveryConnection(hangUp);
+
+        const auto posted = std::chrono::steady_clock::now();
+        one.post(NET_TRANSPORT_TCP, 4);
+        const auto ended = [](const std::vector<Message>& messages) { return !replies(messages).empty(); };
+        ASSERT_TRUE(one.host.waitUntil(ended));
+        const int connections = one.fake.connectionsAccepted();
+
+        // The controller takes connections again: the next request is answered,
+        // and nothing more of the first one comes in between.
+        one.fake.hangUpEveryConnection(HangUp::Never);
+        one.post(NET_TRANSPORT_TCP, 5);
+        ASSERT_TRUE(one.host.waitUntil([](const auto& messages) { return replies(messages).size() == 2; }));
+
+        const auto messages = one.host.messages();
+        const auto answers = replies(messages);
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(answers[0].command, 4u);
+        EXPECT_EQ(answers[0].status, 1);
+        EXPECT_FALSE(answers[0].hasData);
+        EXPECT_GE(msBetween(posted, answers[0].at), 9990 * kScale * 0.95);
+        EXPECT_LT(msBetween(posted, answers[0].at), 5000);
+        EXPECT_EQ(answers[1].command, 5u);
+        EXPECT_EQ(answers[1].status, 0);
+        const auto timedOut = std::find_if(messages.begin(), messages.end(),
+                                           [](const Message& m) { return m.message == NET_MSG_REPLY; });
+        EXPECT_EQ(std::distance(timedOut, messages.end()), 2);
+
+        EXPECT_GE(connections, 2);
+        EXPECT_LE(connections, tries + 1);
+        int errors = 0;
+        for (const auto& m : messages) {
+            if (m.message != NET_MSG_ERROR)
+                continue;
+            ++errors;
+            EXPECT_EQ(m.error, NetErrors::winsockError(ECONNRESET));
+            EXPECT_EQ(m.tag, 4u);
+        }
+        EXPECT_LE(errors, connections);
+    }
 }
 
 TEST_F(EthTransfer, malformedAndForeignRepliesAreIgnored)

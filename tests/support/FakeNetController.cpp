@@ -150,6 +150,12 @@ void FakeNetController::once(std::uint8_t command, Reaction reaction)
     next_[command].push_back(std::move(reaction));
 }
 
+void FakeNetController::hangUpEveryConnection(HangUp how)
+{
+    std::lock_guard lock(mutex_);
+    hangUp_ = how;
+}
+
 std::vector<FakeNetController::Frame> FakeNetController::frames() const
 {
     std::lock_guard lock(mutex_);
@@ -298,17 +304,8 @@ void FakeNetController::run()
 
         if (fds[0].revents)
             return;
-        if (fds[1].revents) {
-            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (fd >= 0) {
-                // Each write leaves at once, so a reply cut in two arrives in two pieces.
-                const int on = 1;
-                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                connections_[fd];
-                std::lock_guard lock(mutex_);
-                ++accepted_;
-            }
-        }
+        if (fds[1].revents)
+            accept();
         if (fds[2].revents)
             serveDatagram();
         for (std::size_t i = 3; i < fds.size(); ++i) {
@@ -320,6 +317,31 @@ void FakeNetController::run()
             }
         }
     }
+}
+
+void FakeNetController::accept()
+{
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    HangUp hangUp;
+    {
+        std::lock_guard lock(mutex_);
+        ++accepted_;
+        hangUp = hangUp_;
+    }
+    if (hangUp != HangUp::Never) {
+        // A linger of zero makes close send a reset instead of an orderly end.
+        const linger abort{1, 0};
+        if (hangUp == HangUp::Reset)
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        ::close(fd);
+        return;
+    }
+    // Each write leaves at once, so a reply cut in two arrives in two pieces.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    connections_[fd];
 }
 
 bool FakeNetController::serveStream(int fd, std::vector<std::uint8_t>& pending)
@@ -492,5 +514,5 @@ bool FakeNetController::answer(const Frame& frame, int fd, const void* to, unsig
             return true;
         sendAll(fd, {stream.begin() + std::ptrdiff_t(cut), stream.end()});
     }
-    return true;
+    return !reaction.closeAfterAnswer;
 }

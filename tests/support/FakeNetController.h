@@ -50,6 +50,7 @@ public:
         std::optional<std::size_t> truncateTo{};  // send only the first bytes of the frame
         bool disconnect = false;                // TCP: close the connection instead of answering
         bool stopListening = false;             // with disconnect: refuse every later connect
+        bool closeAfterAnswer = false;          // TCP: answer, then close the connection
         bool staleFirst = false;                // answer the block before this one first
         std::optional<std::uint8_t> otherCommandFirst{};  // answer this command first
         std::vector<std::uint8_t> noiseFirst{};  // bytes sent ahead of every frame of the answer
@@ -57,6 +58,13 @@ public:
         // in two writes with a pause between them.
         std::optional<std::size_t> splitAt{};
         std::chrono::milliseconds splitPause{0};
+    };
+
+    // What happens to every TCP connection the moment it is taken.
+    enum class HangUp {
+        Never,
+        Close,  // closed at once, an orderly end
+        Reset,  // reset at once: the library's receive fails
     };
 
     FakeNetController();
@@ -71,6 +79,7 @@ public:
 
     void on(std::uint8_t command, Reaction reaction);    // every time
     void once(std::uint8_t command, Reaction reaction);  // the next time, before any `on`
+    void hangUpEveryConnection(HangUp how);
 
     std::vector<Frame> frames() const;
     std::vector<Frame> framesOf(std::uint8_t command) const;
@@ -102,6 +111,7 @@ public:
 
 private:
     void run();
+    void accept();
     bool serveStream(int fd, std::vector<std::uint8_t>& pending);  // false: close the connection
     void serveDatagram();
     // Returns false when the connection is to be closed.
@@ -126,6 +136,7 @@ private:
     std::map<std::uint8_t, std::deque<Reaction>> next_;
     int badFrames_ = 0;
     int accepted_ = 0;
+    HangUp hangUp_ = HangUp::Never;
 
     // Program file: first part, blocks by number.
     std::uint16_t programBlocks_ = 0;
