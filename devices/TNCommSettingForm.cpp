@@ -264,6 +264,8 @@ void TNCommSettingForm::ShowNetMode(int mode)
 
 void TNCommSettingForm::SearchPortClick()
 {
+    // A port plugged in since the last listing shows only in a new one.
+    m_commBox.PortList().Relist();
     FillPortList();
 }
 
