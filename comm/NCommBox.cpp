@@ -292,6 +292,7 @@ void NCommBox::DispatchReply()
         if (ok) {
             Report(QStringLiteral("baudrate"), WinColor(WinColor::Success));
             m_thread->StopDetect();
+            emit DetectEnded();
         } else {
             Report(QStringLiteral("Error ( comm test )"), WinColor(WinColor::Error));
         }
@@ -347,6 +348,9 @@ void NCommBox::OnThreadReport(const QString& key, quint32 colour, bool stopTimer
     if (stopTimer)
         m_replyTimer.stop();
     Report(m_language.GetParam(key) + detail, WinColor(colour));
+    // The serial thread ends a detection by itself only with these two.
+    if (key == QLatin1String("DetectFail") || key == QLatin1String("SerialPortOpenError"))
+        emit DetectEnded();
 }
 
 void NCommBox::Report(const QString& text, WinColor colour)

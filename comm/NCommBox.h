@@ -95,6 +95,11 @@ public:
 
 signals:
     void ActiveChanged(bool open);
+    // A detection has ended, however it ended: a controller answered, none
+    // did at any rate, or the port could not be opened. Its status text has
+    // been delivered by then; a port error's text may carry an explanation,
+    // so the end is not to be told from the text.
+    void DetectEnded();
     void PortOpenFailed(const QString& message);
 
 private:

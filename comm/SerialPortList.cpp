@@ -1,5 +1,18 @@
 #include "SerialPortList.h"
 
+QStringList SerialPortList::Ports() const
+{
+    if (!m_listed)
+        m_listed = List();
+    return *m_listed;
+}
+
+QStringList SerialPortList::Relist() const
+{
+    m_listed = List();
+    return *m_listed;
+}
+
 bool SerialPortList::NamesFirstPort(const QString& name)
 {
     return name.compare(QLatin1String("COM1"), Qt::CaseInsensitive) == 0;
@@ -7,7 +20,7 @@ bool SerialPortList::NamesFirstPort(const QString& name)
 
 QString SerialPortList::Resolve(const QString& name) const
 {
-    // Listing the ports is slow; a name that needs no list is not worth one.
+    // A name that needs no list is not worth a listing.
     return NamesFirstPort(name) ? Resolve(name, Ports()) : name;
 }
 

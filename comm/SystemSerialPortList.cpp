@@ -14,18 +14,9 @@ QStringList ListPorts()
 
 } // namespace
 
-SystemSerialPortList::SystemSerialPortList() : m_early(std::async(std::launch::async, ListPorts))
-{
-    // Not taken before the event loop runs, the early listing is too old for
-    // whoever asks later.
-    QMetaObject::invokeMethod(&m_expiry, [this] { m_early = {}; }, Qt::QueuedConnection);
-}
+SystemSerialPortList::SystemSerialPortList() : m_early(std::async(std::launch::async, ListPorts)) {}
 
-QStringList SystemSerialPortList::Ports() const
+QStringList SystemSerialPortList::List() const
 {
-    if (m_listed)
-        return *m_listed;
-    m_listed = m_early.valid() ? m_early.get() : ListPorts();
-    QMetaObject::invokeMethod(&m_expiry, [this] { m_listed.reset(); }, Qt::QueuedConnection);
-    return *m_listed;
+    return m_early.valid() ? m_early.get() : ListPorts();
 }

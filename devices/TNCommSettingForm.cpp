@@ -75,6 +75,7 @@ TNCommSettingForm::TNCommSettingForm(QWidget* owner, NCommBox& commBox, NSetting
     // Opening happens on the serial thread: the state is shown once the port
     // has answered.
     connect(&m_commBox, &NCommBox::ActiveChanged, this, &TNCommSettingForm::OnActiveChanged);
+    connect(&m_commBox, &NCommBox::DetectEnded, this, &TNCommSettingForm::EndDetection);
 
     ShowPortState(false);
     FillPortList();
@@ -99,7 +100,9 @@ void TNCommSettingForm::BuildSerialPage()
     Baudrate = named(new QLineEdit(basicTab), "Baudrate");
     Baudrate->setReadOnly(true);
     Detection = named(new QPushButton(basicTab), "Detection");
-    feedback = named(new QLabel(basicTab), "feedback");
+    // Status texts can be long (a port error explains itself): they wrap
+    // rather than widen the dialog.
+    feedback = named(new WrapLabel(basicTab), "feedback");
     alterBaudrate = named(new QPushButton(basicTab), "alterBaudrate");
     baudrateGroup = named(new QGroupBox(basicTab), "baudrateGroup");
     BaudrateList = named(new QComboBox(baudrateGroup), "BaudrateList");
@@ -188,6 +191,10 @@ void TNCommSettingForm::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    // Shown again, a window never resized is fitted afresh to its size hint,
+    // which differs from the size of its first showing: the dialog keeps the
+    // size it had, growing only when its layout needs more room.
+    resize(size());
 }
 
 void TNCommSettingForm::FormShow()
@@ -257,6 +264,8 @@ void TNCommSettingForm::ShowNetMode(int mode)
 
 void TNCommSettingForm::SearchPortClick()
 {
+    // A port plugged in since the last listing shows only in a new one.
+    m_commBox.PortList().Relist();
     FillPortList();
 }
 
@@ -310,6 +319,17 @@ void TNCommSettingForm::DetectionClick()
     m_detecting = true;
 }
 
+// However the detection ended, the button is usable again; a dialog closed
+// meanwhile no longer hears of the end, so closing gives the button back too.
+void TNCommSettingForm::EndDetection()
+{
+    if (!m_detecting)
+        return;
+    setButtonTextColour(Detection, Qt::black);
+    Detection->setText(Text("Detect"));
+    m_detecting = false;
+}
+
 void TNCommSettingForm::BaudrateSettingClick()
 {
     m_commBox.AlterBaudrate(BaudrateList->currentIndex());
@@ -327,14 +347,6 @@ void TNCommSettingForm::OnCommLog(const QString& text, WinColor colour)
         Baudrate->setText(QString::number(m_commBox.GetBaudrate()));
         m_settings.Baudrate = m_commBox.GetBaudrate();
         shown = Text("DetectSuccess");
-        setButtonTextColour(Detection, Qt::black);
-        Detection->setText(Text("Detect"));
-        m_detecting = false;
-    } else if (text == Text("DetectFail") || text == Text("SerialPortOpenError")) {
-        // A port that cannot be opened ends the detection too; the button
-        // must not stay locked.
-        Detection->setText(Text("Detect"));
-        m_detecting = false;
     } else if (text == Text("SetTheBaudrateSuccessfully")) {
         bool isNumber = false;
         const int rate = BaudrateList->currentText().toInt(&isNumber);
@@ -375,4 +387,5 @@ void TNCommSettingForm::FormClose()
         UpdateCommStatus();
     m_settings.PacketSize = packetSize->value();
     m_screen = nullptr;
+    EndDetection();
 }

@@ -99,6 +99,7 @@ private:
     QString Text(const char* key) const;
     void OpenSelectedPort();
     void OnActiveChanged(bool open);
+    void EndDetection();
     void BuildSerialPage();
     void BuildNetworkPage();
 

@@ -63,7 +63,7 @@ void TSearchform::SearchCardClick()
 {
     if (SearchTimer.isActive())
         return;
-    m_ports = m_commBox.PortList().Ports();
+    m_ports = m_commBox.PortList().Relist();
     m_next = 0;
     m_found.clear();
     cardInfo->clear();

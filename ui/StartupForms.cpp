@@ -118,9 +118,10 @@ void createOthers(TMainForm* main)
 
 } // namespace
 
-std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
+std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments,
+                                                std::shared_ptr<const SerialPortList> serialPorts)
 {
-    auto main = std::make_unique<TMainForm>(arguments);
+    auto main = std::make_unique<TMainForm>(arguments, std::move(serialPorts));
     // A form that cannot be made ends the program, as at any step of the
     // start-up, once the failure has been shown.
     main->CreateStartupForms = [window = main.get()] {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class SerialPortList;
 class TDigitalEditorForm;
 class TIPSettingForm;
 class TMainForm;
@@ -40,5 +41,7 @@ extern TDigitalEditorForm* DigitalEditorForm;
 class StartupForms
 {
 public:
-    static std::unique_ptr<TMainForm> Create(const QStringList& arguments);
+    // `serialPorts`: the serial ports present; the system's when none is given.
+    static std::unique_ptr<TMainForm> Create(const QStringList& arguments,
+                                             std::shared_ptr<const SerialPortList> serialPorts = nullptr);
 };

@@ -65,8 +65,9 @@ constexpr std::chrono::milliseconds UnpaintedStartWait(2000);
 
 } // namespace
 
-TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), m_arguments(arguments)
+TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialPortList> serialPorts,
+                     QWidget* parent)
+    : QMainWindow(parent), m_arguments(arguments), m_serialPorts(std::move(serialPorts))
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -80,7 +81,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
 
     // The serial ports are listed while the window is built; the serial box
     // needs them to tell which port the stored name means.
-    m_serialPorts = std::make_shared<SystemSerialPortList>();
+    if (!m_serialPorts)
+        m_serialPorts = std::make_shared<SystemSerialPortList>();
     // The settings and the texts need no fonts: they are read while the
     // application lists the system's fonts, before the window asks for one.
     LoadSettings();

@@ -51,8 +51,10 @@ class TMainForm : public QMainWindow, public NEditorHost
     Q_OBJECT
 public:
     // `arguments` are the command-line arguments after the program name;
-    // ".qzl" files among them are opened at the first show.
-    explicit TMainForm(const QStringList& arguments, QWidget* parent = nullptr);
+    // ".qzl" files among them are opened at the first show. `serialPorts`:
+    // the serial ports present; the system's when none is given.
+    explicit TMainForm(const QStringList& arguments, std::shared_ptr<const SerialPortList> serialPorts = nullptr,
+                       QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // --- services for the editor objects ---

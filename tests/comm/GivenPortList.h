@@ -11,7 +11,9 @@ class GivenPortList : public SerialPortList
 {
 public:
     explicit GivenPortList(QStringList ports = {}) : m_ports(std::move(ports)) {}
-    QStringList Ports() const override { return m_ports; }
+
+protected:
+    QStringList List() const override { return m_ports; }
 
 private:
     QStringList m_ports;

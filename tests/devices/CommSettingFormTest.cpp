@@ -1,4 +1,5 @@
 #include "DeviceFormFixture.h"
+#include "NLanguage.h"
 #include "NSetting.h"
 #include "TNCommSettingForm.h"
 #include "TSearchform.h"
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +34,14 @@ protected:
                                                         [current] { return current; });
         form->UpdateCommStatus = [this] { ++statusUpdates; };
         return form;
+    }
+
+    // Once the layout has taken the latest texts in, the dialog has the
+    // width it had, give or take a pixel of the layout's rounding.
+    static void keepsWidth(QDialog& form, int width)
+    {
+        form.layout()->activate();
+        EXPECT_NEAR(form.width(), width, 1);
     }
 
     NSetting settings;
@@ -153,6 +163,98 @@ TEST_F(CommSettingForm, failedDetectionFreesTheButton)
     EXPECT_FALSE(form->Detecting());
     EXPECT_EQ(form->Detection->text(), T("Detect"));
     EXPECT_EQ(labelColour(form->feedback), qRgb(255, 0, 0));
+}
+
+// However a detection ends, the button is given back in its usual look and
+// takes clicks again, and the dialog keeps its width, then and after it has
+// been closed and shown again.
+TEST_F(CommSettingForm, everyEndOfADetectionGivesTheButtonBackAndTheDialogKeepsItsWidth)
+{
+    enum class End { Reply, NoReply, PortError, DialogClosed };
+    struct Case {
+        const char* name;
+        End end;
+        const char* report; // the dialog's last status text once it ended
+    };
+    const Case cases[] = {
+        {"reply", End::Reply, "DetectSuccess"},
+        {"no reply", End::NoReply, "DetectFail"},
+        {"port error", End::PortError, "SerialPortOpenError"},
+        {"dialog closed", End::DialogClosed, nullptr},
+    };
+    // A device node that is not there fails to open for every user, root too.
+    const QString unopenable = "/dev/velmora-no-such-port";
+    const auto buttonIsBack = [](TNCommSettingForm& form) {
+        EXPECT_FALSE(form.Detecting());
+        EXPECT_EQ(form.Detection->text().toStdString(), T("Detect").toStdString());
+        EXPECT_EQ(form.Detection->palette().color(QPalette::ButtonText).rgb(), qRgb(0, 0, 0));
+        EXPECT_TRUE(form.Detection->isEnabled());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString port = c.end == End::PortError ? unopenable : controller->portName();
+        makeBox({port});
+        controller->setSilent(c.end == End::NoReply || c.end == End::DialogClosed);
+        box->SetDetectInterval(100);
+        box->SetReplyTimeout(300);
+        settings.CommPort = port;
+        auto form = makeForm(nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        const int width = form->width();
+
+        QTest::mouseClick(form->Detection, Qt::LeftButton);
+        ASSERT_TRUE(form->Detecting());
+        if (c.end == End::DialogClosed) {
+            form->reject();
+            form->show();
+        } else {
+            EXPECT_TRUE(waitForLabel(form->feedback, " >>> " + T(c.report), 6000)) << form->feedback->text().toStdString();
+        }
+        buttonIsBack(*form);
+        keepsWidth(*form, width);
+
+        form->reject();
+        form->show();
+        buttonIsBack(*form);
+        keepsWidth(*form, width);
+
+        QTest::mouseClick(form->Detection, Qt::LeftButton); // taken again
+        EXPECT_TRUE(form->Detecting());
+        EXPECT_EQ(form->Detection->text().toStdString(), T("Detecting").toStdString());
+        // A silent controller still ends the detection, by its failure.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Detecting(); }, 6000));
+        keepsWidth(*form, width);
+        form->reject();
+    }
+}
+
+// The longest status text the dialog gets is a port error that says why the
+// port cannot be used; in every language it wraps instead of widening the
+// dialog, right-to-left Persian too.
+TEST_F(CommSettingForm, aLongStatusTextWrapsInsteadOfWideningTheDialogInEveryLanguage)
+{
+    for (int type = 0; type < NLanguage::LanguageCount; ++type) {
+        SCOPED_TRACE(NLanguage::FileName(type).toStdString());
+        NLanguage real(static_cast<NLanguage::NLangType>(type));
+        ASSERT_TRUE(real.LoadFile(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type)));
+        settings.language = static_cast<NLanguage::NLangType>(type);
+        TNCommSettingForm form(nullptr, *box, settings, real, [] { return nullptr; });
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const int width = form.width();
+        const QString portError = real.GetParam("SerialPortOpenError")
+                                  + "\nNo permission to use /dev/ttyS0: the user must belong to the group that owns it "
+                                    "(usually \"dialout\") and log in again.";
+        box->Report(portError, WinColor(WinColor::Error));
+        EXPECT_TRUE(form.feedback->text().endsWith(portError));
+        EXPECT_LE(form.feedback->sizeHint().width(), width); // not cut off at the dialog's edge
+        keepsWidth(form, width);
+        form.reject();
+        form.show();
+        keepsWidth(form, width);
+        form.reject();
+    }
 }
 
 TEST_F(CommSettingForm, showingAgainInTheSameLanguageKeepsWhatWasLeft)

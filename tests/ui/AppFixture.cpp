@@ -91,7 +91,10 @@ void answerPassword(const QString& code, std::function<void()> after)
     });
 }
 
-AppWindow::AppWindow(const QStringList& arguments) : window(StartupForms::Create(arguments)) {}
+AppWindow::AppWindow(const QStringList& arguments, std::shared_ptr<const SerialPortList> serialPorts)
+    : window(StartupForms::Create(arguments, std::move(serialPorts)))
+{
+}
 
 AppWindow::~AppWindow()
 {

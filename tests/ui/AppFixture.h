@@ -14,6 +14,7 @@
 #include "TestWait.h"
 #include "TestWait.h"
 
+class SerialPortList;
 class TMainForm;
 
 // Records every message box instead of showing it, and answers questions
@@ -71,7 +72,8 @@ void answerPassword(const QString& code, std::function<void()> after = {});
 
 // A main window with its start-up forms in a private application folder.
 struct AppWindow {
-    explicit AppWindow(const QStringList& arguments = {});
+    // `serialPorts`: the serial ports present; the system's when none is given.
+    explicit AppWindow(const QStringList& arguments = {}, std::shared_ptr<const SerialPortList> serialPorts = nullptr);
     ~AppWindow();
     // Shows the window and waits for its first-show work.
     void show();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -35,12 +36,15 @@
 #include "QtTranslation.h"
 #include "TMainForm.h"
 #include "TG_NWindow.h"
+#include "NCommBox.h"
+#include "TNCommSettingForm.h"
 #include "TNPasswordForm.h"
 #include "TNTextParams.h"
 #include "TDigitalEditorForm.h"
 #include "TOperateDigital.h"
 #include "TScreenSettingForm.h"
 #include "StartupForms.h"
+#include "SerialPortList.h"
 #include "StatusPanel.h"
 #include "TipBox.h"
 
@@ -155,6 +159,65 @@ TEST_F(MainWindow, theOtherPermanentFormsExistHiddenInTheWindowWhenTheStartUpOff
                              "TMultipeSendForm", "TIPSettingForm", "TTestForm", "TSearchform", "TcreateBinForm",
                              "TOperateDigital", "TDigitalEditorForm"})
         EXPECT_TRUE(forms.contains(QLatin1String(form))) << form << " in " << forms.join(' ').toStdString();
+}
+
+namespace {
+
+// The serial ports given, counting how often they are listed.
+class CountingPortList : public SerialPortList
+{
+public:
+    QStringList present{"ttyVelmoraA", "ttyVelmoraB"};
+    mutable int listings = 0;
+
+protected:
+    QStringList List() const override
+    {
+        ++listings;
+        return present;
+    }
+};
+
+} // namespace
+
+// Listing the serial ports takes tens of milliseconds on the interface thread:
+// one listing serves the whole start-up, whether the settings name the default
+// "COM1" (which the serial box resolves against the list) or a port of their
+// own, and the communication settings' Search button lists afresh.
+TEST_F(MainWindow, oneListingOfTheSerialPortsServesTheStartUpAndSearchListsAgain)
+{
+    struct Case {
+        QString stored;
+        QString boxPort;
+    };
+    for (const Case& c : {Case{"COM1", "ttyVelmoraA"}, Case{"ttyVelmoraB", "ttyVelmoraB"}}) {
+        SCOPED_TRACE(c.stored.toStdString());
+        writeConfig(home.path(), 2);
+        QFile file(home.path() + "/config.xml");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray xml = file.readAll();
+        file.close();
+        xml.replace("CommPort=\"ttyVelmoraNoSuchPort\"", "CommPort=\"" + c.stored.toUtf8() + "\"");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+        file.close();
+
+        auto ports = std::make_shared<CountingPortList>();
+        AppWindow w({}, ports);
+        w.showCancellingNewScreen();
+        ASSERT_NE(NCommSettingForm, nullptr);
+        EXPECT_EQ(ports->listings, 1);
+        EXPECT_EQ(NCommSettingForm->CommPort->count(), 2);
+        EXPECT_EQ(NCommSettingForm->CommPort->currentText(), c.boxPort);
+        EXPECT_EQ(w->CommBox()->GetPortName(), c.boxPort);
+
+        ports->present << "ttyVelmoraC"; // plugged in after the start
+        NCommSettingForm->show();
+        QTest::mouseClick(NCommSettingForm->SearchPort, Qt::LeftButton);
+        EXPECT_EQ(ports->listings, 2);
+        EXPECT_EQ(NCommSettingForm->CommPort->count(), 3);
+        NCommSettingForm->reject();
+    }
 }
 
 TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
