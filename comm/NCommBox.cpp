@@ -53,8 +53,8 @@ NCommBox::NCommBox(const NLanguage& language, std::shared_ptr<const SerialPortLi
     connect(m_thread.get(), &NCommThread::StateChanged, this, &NCommBox::OnStateChanged);
     connect(m_thread.get(), &NCommThread::FrameWritten, this, &NCommBox::OnFrameWritten);
     connect(m_thread.get(), &NCommThread::DetectWriteRequested, this, &NCommBox::OnDetectWriteRequested);
-    connect(m_thread.get(), &NCommThread::OpenFailed, this, [this](const QString& detail) {
-        emit PortOpenFailed(Text("SerialPortIsOccupied") + detail);
+    connect(m_thread.get(), &NCommThread::OpenFailed, this, [this](const QString& deniedPath) {
+        emit PortOpenFailed(Text("SerialPortIsOccupied") + NoPermission(deniedPath));
     });
     m_thread->SetBaudrate(m_baudrate);
 }
@@ -343,11 +343,18 @@ void NCommBox::OnReplyTimeout()
     ResetParser();
 }
 
-void NCommBox::OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& detail)
+QString NCommBox::NoPermission(const QString& deniedPath) const
+{
+    if (deniedPath.isEmpty())
+        return {};
+    return QLatin1Char('\n') + Text("SerialPortNoPermission").arg(deniedPath);
+}
+
+void NCommBox::OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath)
 {
     if (stopTimer)
         m_replyTimer.stop();
-    Report(m_language.GetParam(key) + detail, WinColor(colour));
+    Report(m_language.GetParam(key) + NoPermission(deniedPath), WinColor(colour));
     // The serial thread ends a detection by itself only with these two.
     if (key == QLatin1String("DetectFail") || key == QLatin1String("SerialPortOpenError"))
         emit DetectEnded();

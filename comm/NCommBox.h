@@ -109,7 +109,10 @@ private:
     void ReportVersion();
     void SendBlock(std::uint8_t command, int n, const char* finishKey);
     void OnReplyTimeout();
-    void OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& detail);
+    void OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
+    // What to do about a device the user may not open, on a line of its own;
+    // empty when `deniedPath` is.
+    QString NoPermission(const QString& deniedPath) const;
     void OnStateChanged(bool open, int baudrate);
     void OnFrameWritten(quint64 id, int lineMs);
     void OnDetectWriteRequested();

@@ -72,13 +72,12 @@ bool NCommPort::OpenPort()
     return false;
 }
 
-QString NCommPort::PermissionDetail() const
+QString NCommPort::DeniedPath() const
 {
     const QString path = m_name.startsWith(QLatin1Char('/')) ? m_name : QStringLiteral("/dev/") + m_name;
     if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0 || errno != EACCES)
         return {};
-    return QStringLiteral("\nNo permission to use %1: the user must belong to the group that owns it "
-                          "(usually \"dialout\") and log in again.").arg(path);
+    return path;
 }
 
 void NCommPort::Open(bool announce)
@@ -88,7 +87,7 @@ void NCommPort::Open(bool announce)
     if (OpenPort())
         Announce();
     else if (announce)
-        emit OpenFailed(PermissionDetail());
+        emit OpenFailed(DeniedPath());
 }
 
 void NCommPort::Close()
@@ -178,7 +177,7 @@ void NCommPort::NextTry()
         m_port->setBaudRate(m_rate);
     } else if (!OpenPort()) {
         m_detecting = false;
-        emit Report(QStringLiteral("SerialPortOpenError"), WinColor::Error, true, PermissionDetail());
+        emit Report(QStringLiteral("SerialPortOpenError"), WinColor::Error, true, DeniedPath());
         Announce();
         return;
     }

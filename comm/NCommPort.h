@@ -42,12 +42,13 @@ public:
 signals:
     void Received(const QByteArray& bytes);
     // A status for the user: language key, colour, whether the reply watch
-    // ends, and a plain explanation appended to the text (may be empty).
-    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& detail);
+    // ends, and the device the user lacks the right to open (else empty),
+    // which the interface thread words in the user's language.
+    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
     void StateChanged(bool open, int baudrate);
-    // Opening on the user's request failed; `detail` explains a permission
-    // problem, else it is empty.
-    void OpenFailed(const QString& detail);
+    // Opening on the user's request failed; `deniedPath` is the device the
+    // user lacks the right to open, else empty.
+    void OpenFailed(const QString& deniedPath);
     // Frame `id` has been handed to the driver in full; it needs about
     // `lineMs` more to leave the wire at the current rate.
     void FrameWritten(quint64 id, int lineMs);
@@ -56,7 +57,7 @@ signals:
 private:
     bool OpenPort();
     void Write(quint64 id, const QByteArray& frame);
-    QString PermissionDetail() const;
+    QString DeniedPath() const;
     void NextTry();
     void OnBytesWritten(qint64 count);
     void OnError(int error);

@@ -40,9 +40,9 @@ public:
 
 signals:
     void Received(const QByteArray& bytes);
-    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& detail);
+    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
     void StateChanged(bool open, int baudrate);
-    void OpenFailed(const QString& detail);
+    void OpenFailed(const QString& deniedPath);
     void FrameWritten(quint64 id, int lineMs);
     void DetectWriteRequested();
 

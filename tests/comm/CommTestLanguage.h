@@ -13,7 +13,7 @@ public:
                   "ProgramSendComplete", "ScreenSettingSuccess", "TimeSettingSuccess", "SetSuccess",
                   "TimeSwitchSettingSuccess", "LuminanceSettingSuccess", "ParametersReadbackSuccess",
                   "FirmwareVersion", "MFRDate", "ConnectionSuccessful", "SendTimeOut", "SerialPortIsClosed",
-                  "SerialPortIsOccupied", "SerialPortOpenError", "DetectFail", "FirmwareMismatching",
+                  "SerialPortIsOccupied", "SerialPortOpenError", "SerialPortNoPermission", "DetectFail", "FirmwareMismatching",
                   "SendingCharData", "UpdateFirmwareFinished", "UpdateCharDataFinished", "Error",
                   "InitializeSuccess", "SendingData", "EthernetAddressSettingSuccess", "FileSendComplete",
                   "DataClearSuccess", "OperationSuccess", "ScanningComplete", "DataLengthError",

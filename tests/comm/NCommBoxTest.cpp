@@ -470,8 +470,7 @@ TEST_F(SerialLineTest, portWithoutPermissionSaysSoPlainly)
     box->SetActive(true);
     ASSERT_TRUE(failed.wait(3000));
     const QString message = failed.at(0).at(0).toString();
-    EXPECT_TRUE(message.startsWith(T("SerialPortIsOccupied")));
-    EXPECT_TRUE(message.contains("No permission to use " + device.fileName()));
+    EXPECT_EQ(message, T("SerialPortIsOccupied") + "\n" + T("SerialPortNoPermission"));
 }
 
 TEST_F(SerialLineTest, closingThePortIsReported)

@@ -243,9 +243,8 @@ TEST_F(CommSettingForm, aLongStatusTextWrapsInsteadOfWideningTheDialogInEveryLan
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         const int width = form.width();
-        const QString portError = real.GetParam("SerialPortOpenError")
-                                  + "\nNo permission to use /dev/ttyS0: the user must belong to the group that owns it "
-                                    "(usually \"dialout\") and log in again.";
+        const QString portError =
+            real.GetParam("SerialPortOpenError") + "\n" + real.GetParam("SerialPortNoPermission").arg("/dev/ttyS0");
         box->Report(portError, WinColor(WinColor::Error));
         EXPECT_TRUE(form.feedback->text().endsWith(portError));
         EXPECT_LE(form.feedback->sizeHint().width(), width); // not cut off at the dialog's edge
