@@ -4,6 +4,7 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NSetting.h"
+#include "ResourceIcon.h"
 #include "RichTextFormat.h"
 #include "RichTextFormatRow.h"
 #include "RichTextInsert.h"
@@ -58,7 +59,8 @@ void BackgroundTextEditor::BuildRow()
     for (QSpinBox* spacing : {charSpacing, lineSpacing})
         spacing->findChild<QLineEdit*>()->setReadOnly(true);
     InsertPic = new QToolButton(this);
-    InsertPic->setText(QStringLiteral("🖼"));
+    InsertPic->setObjectName(QStringLiteral("InsertPic"));
+    InsertPic->setIcon(ResourceIcon(QStringLiteral("picture")));
     // The keyboard takes the vertical alignments in the order they stand.
     setTabOrder(EditValignTop, EditValignCenter);
 

@@ -126,6 +126,7 @@ void TMainForm::LoadSettings()
 void TMainForm::CreateShared()
 {
     FontSubstitutes::install();
+    FontSubstitutes::installInterfaceFont();
     m_report = std::make_unique<RichTextReport>();
     m_renderer = std::make_unique<NDispData>(*m_report, [this] {
         RenderSettings current;

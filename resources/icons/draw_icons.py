@@ -188,6 +188,8 @@ ICONS = {
     'ethernet': [(rect(9, 2, 15, 7), BLUE), (rect(2, 16, 8, 21), BLUE), (rect(16, 16, 22, 21), BLUE),
                  (line(12, 7, 12, 12, 1.6), INK), (line(5, 12, 19, 12, 1.6), INK),
                  (line(5, 12, 5, 16, 1.6), INK), (line(19, 12, 19, 16, 1.6), INK)],
+    'picture': [(rect(2, 4, 22, 20), '#9fd0f5'), (circle(16.5, 8.5, 2), AMBER),
+                (poly((2, 20), (8.5, 10), (13, 16), (15.5, 13), (22, 20)), GREEN), (frame(2, 4, 22, 20, 1.4), INK)],
     'lock-closed': lock(False),
     'lock-open': lock(True),
 }

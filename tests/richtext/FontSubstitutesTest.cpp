@@ -3,7 +3,30 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
 #include <gtest/gtest.h>
+
+namespace {
+
+// The families that draw `text` in `font`, falling back as Qt does.
+QStringList DrawingFamilies(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        families << run.rawFont().familyName();
+    families.removeDuplicates();
+    return families;
+}
+
+} // namespace
 
 // The LED pages depend on these exact fonts; a missing package must fail
 // here, not show up as slightly different pages elsewhere.
@@ -37,4 +60,26 @@ TEST(FontSubstitutes, installingTwiceAddsNothing)
     FontSubstitutes::install();
     const QStringList substitutes = QFont::substitutes(QStringLiteral("Arial"));
     EXPECT_EQ(substitutes.filter(QStringLiteral("Liberation Sans"), Qt::CaseInsensitive).size(), 1);
+    EXPECT_EQ(substitutes.filter(QStringLiteral("AR PL UMing CN"), Qt::CaseInsensitive).size(), 1);
+}
+
+// Chinese text in a Latin font, on LEDs and in the windows, is drawn in
+// SimSun's stand-in even where another installed CJK font ranks first with
+// fontconfig; a kanji that font lacks still finds one that has it.
+TEST(FontSubstitutes, hanCharactersAreDrawnInSimSunsStandInFirst)
+{
+    const QFont before = QGuiApplication::font();
+    FontSubstitutes::install();
+    FontSubstitutes::installInterfaceFont();
+    const QString chinese = QStringLiteral("设置屏幕字幕");
+    for (const QFont& font : {QFont(QStringLiteral("Arial"), 12), QFont(QStringLiteral("Times New Roman"), 12),
+                              QGuiApplication::font()}) {
+        EXPECT_EQ(DrawingFamilies(font, chinese).join(u',').toStdString(), "AR PL UMing CN")
+            << "in " << font.families().join(u',').toStdString();
+        EXPECT_TRUE(QFontMetrics(font).inFontUcs4(U'黒')) << "in " << font.families().join(u',').toStdString();
+    }
+    EXPECT_NE(DrawingFamilies(QGuiApplication::font(), QStringLiteral("Abc")).join(u',').toStdString(),
+              "AR PL UMing CN")
+        << "Latin keeps the interface family";
+    QGuiApplication::setFont(before);
 }
