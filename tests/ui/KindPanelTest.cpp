@@ -151,13 +151,13 @@ TEST_F(KindPanelFixture, timePanelLoadsTheRegionAndWritesEachControl)
     EXPECT_EQ(Attr(region, "space"), 4);
 
     const QByteArray before = region->Control()->Pages();
-    Choose(Time()->timeStyle, 1);
+    ASSERT_TRUE(Choose(Time()->timeStyle, 1));
     EXPECT_EQ(Attr(region, "timeStyle"), 1);
-    Choose(Time()->dateColor, 2);
+    ASSERT_TRUE(Choose(Time()->dateColor, 2));
     EXPECT_EQ(Attr(region, "dateColor"), 2);
     Click(Time()->replaceLocation);
     EXPECT_EQ(Attr(region, "replaceLocation"), 1);
-    Choose(Time()->unitSize, 2);
+    ASSERT_TRUE(Choose(Time()->unitSize, 2));
     EXPECT_EQ(Attr(region, "size"), 2);
     EXPECT_NE(region->Control()->Pages(), before);
 
@@ -209,8 +209,8 @@ TEST_F(KindPanelFixture, timePanelLanguageSwitchRebuildsColoursAndKeepsTheChoice
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Time);
-    Choose(Time()->weekColor, 1);
-    Choose(Time()->unitSize, 1);
+    ASSERT_TRUE(Choose(Time()->weekColor, 1));
+    ASSERT_TRUE(Choose(Time()->unitSize, 1));
 
     host.SwitchLanguage(NLanguage::SimplifiedChinese);
     EXPECT_EQ(Time()->showDate->text(), host.language->GetParam(QStringLiteral("ShowDate")));
@@ -275,11 +275,11 @@ TEST_F(KindPanelFixture, countdownPanelWritesEachControlAndRenders)
     Click(Count()->UnitDay);
     Click(Count()->UnitHour);
     EXPECT_EQ(Attr(region, "Unit"), 4 + 1);
-    Choose(Count()->CountColor, 1);
+    ASSERT_TRUE(Choose(Count()->CountColor, 1));
     EXPECT_EQ(Attr(region, "CountColor"), 1);
-    Choose(Count()->UnitColor, 2);
+    ASSERT_TRUE(Choose(Count()->UnitColor, 2));
     EXPECT_EQ(Attr(region, "UnitColor"), 2);
-    Choose(Count()->dispLang, 0);
+    ASSERT_TRUE(Choose(Count()->dispLang, 0));
     EXPECT_EQ(Attr(region, "dispLang"), 0);
     Click(Count()->countUp);
     EXPECT_EQ(Attr(region, "CountMode"), 1);
@@ -387,7 +387,7 @@ TEST_F(KindPanelFixture, backgroundFormattingRowAppliesToTheSelectionAndFollowsT
     editor->EditSize->setFocus();
     QTest::keyClicks(editor->EditSize, QStringLiteral("20"));
     Click(editor->EditItalic);
-    Choose(editor->EditColor, 1);
+    ASSERT_TRUE(Choose(editor->EditColor, 1));
     Click(editor->EditAlignCenter);
     editor->lineSpacing->setFocus();
     QTest::keyClick(editor->lineSpacing, Qt::Key_Up);
@@ -452,7 +452,7 @@ TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Countdown);
-    Choose(Count()->UnitColor, 1);
+    ASSERT_TRUE(Choose(Count()->UnitColor, 1));
     host.SwitchLanguage(NLanguage::Russian);
     EXPECT_EQ(Count()->countDown->text(), host.language->GetParam(QStringLiteral("CountDown")));
     EXPECT_EQ(Count()->UnitDay->text(), host.language->GetParam(QStringLiteral("Day")));
@@ -495,7 +495,7 @@ TEST_F(KindPanelFixture, clockPanelLoadsTheRegionAndWritesEachControl)
                                                            {Clock()->minuteHandColor, "minuteHandColor"},
                                                            {Clock()->secondHandColor, "secondHandColor"}};
     for (const auto& [box, name] : colours) {
-        Choose(box, 2);
+        ASSERT_TRUE(Choose(box, 2));
         EXPECT_EQ(Attr(region, name), 2) << name;
     }
 
@@ -538,7 +538,7 @@ TEST_F(KindPanelFixture, clockPanelEditsItsBackgroundInTheEditorDialog)
             QTest::keyClick(editor.rve, Qt::Key_Return);
             TypeInto(editor, QStringLiteral("6"));
             SelectAll(editor);
-            Choose(editor.EditColor, 2);
+            ASSERT_TRUE(Choose(editor.EditColor, 2));
             Click(editor.EditAlignCenter);
         },
         &opened);
@@ -579,7 +579,7 @@ TEST_F(KindPanelFixture, clockPanelLanguageSwitchRetranslatesAndKeepsTheColours)
 {
     NewScreen(64, 64);
     NRegion* region = NewRegion(NRegion::Clock);
-    Choose(Clock()->minuteHandColor, 1);
+    ASSERT_TRUE(Choose(Clock()->minuteHandColor, 1));
     host.SwitchLanguage(NLanguage::Japanese);
     EXPECT_EQ(Clock()->LabelMinuteHand->text(), host.language->GetParam(QStringLiteral("MinuteHand")));
     EXPECT_EQ(Clock()->bkEditor->text(), host.language->GetParam(QStringLiteral("Editor")));
@@ -603,11 +603,11 @@ TEST_F(KindPanelFixture, temperaturePanelWritesEachControlAndRenders)
     Click(Temp()->UintF);
     EXPECT_EQ(Attr(region, "TempUnit"), 1);
     EXPECT_NE(region->Control()->Pages(), pages);
-    Choose(Temp()->UnitFont, 1);
+    ASSERT_TRUE(Choose(Temp()->UnitFont, 1));
     EXPECT_EQ(Attr(region, "FontSize"), 1);
-    Choose(Temp()->CountColor, 2);
+    ASSERT_TRUE(Choose(Temp()->CountColor, 2));
     EXPECT_EQ(Attr(region, "CountColor"), 2);
-    Choose(Temp()->UnitColor, 1);
+    ASSERT_TRUE(Choose(Temp()->UnitColor, 1));
     EXPECT_EQ(Attr(region, "UnitColor"), 1);
     Click(Temp()->PosHMiddle);
     EXPECT_EQ(Attr(region, "PosHMiddle"), 1);
@@ -698,7 +698,7 @@ TEST_F(KindPanelFixture, temperatureLanguageSwitchRetranslatesAndKeepsTheColours
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Temperature);
-    Choose(Temp()->CountColor, 2);
+    ASSERT_TRUE(Choose(Temp()->CountColor, 2));
     host.SwitchLanguage(NLanguage::Turkce);
     EXPECT_EQ(Temp()->LabelUnit->text(), host.language->GetParam(QStringLiteral("TempUnit")));
     EXPECT_EQ(Temp()->PosHMiddle->text(), host.language->GetParam(QStringLiteral("AlignCenter")));
