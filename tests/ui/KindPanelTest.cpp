@@ -51,6 +51,11 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The main window with the time, countdown, clock and temperature panels.
@@ -719,3 +724,97 @@ TEST(KindPanelMainWindow, makesTheKindPanels)
 }
 
 } // namespace
+
+// --- numbers beyond a field's range ---
+
+// One number field of a region panel: the region kind whose panel holds it,
+// the field, and what the region keeps of it.
+struct NumberField {
+    const char* name;
+    int kind;
+    std::function<QWidget*(NControl&)> field;
+    std::function<qint64(const NRegion&)> kept;
+};
+
+// What a field shows: a spin edit without its suffix, a number edit its text.
+std::string Shown(QWidget* field)
+{
+    if (auto* spin = qobject_cast<QSpinBox*>(field))
+        return spin->cleanText().toStdString();
+    return static_cast<QLineEdit*>(field)->text().toStdString();
+}
+
+const NumberField& Field(const char* name)
+{
+    static const std::vector<NumberField> fields{
+        {"x", NRegion::Time,
+         [](NControl& c) { return static_cast<TNTimeParams*>(c.GetPanel(NControl::TimePanel))->EditX; },
+         [](const NRegion& r) { return qint64(r.GetX()); }},
+        {"width", NRegion::Time,
+         [](NControl& c) { return static_cast<TNTimeParams*>(c.GetPanel(NControl::TimePanel))->EditW; },
+         [](const NRegion& r) { return qint64(r.GetWidth()); }},
+        {"hour radius", NRegion::Clock,
+         [](NControl& c) { return static_cast<TNClockParams*>(c.GetPanel(NControl::ClockPanel))->hourR; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("HourRadius"))); }},
+        {"correction", NRegion::Temperature,
+         [](NControl& c) { return static_cast<TNTempParams*>(c.GetPanel(NControl::TemperaturePanel))->TempAdjust; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("TempAdjust"))); }},
+        {"background x", NRegion::Countdown,
+         [](NControl& c) { return static_cast<TNCountDownParams*>(c.GetPanel(NControl::CountdownPanel))->bgX; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("bgX"))); }},
+    };
+    for (const NumberField& field : fields)
+        if (qstrcmp(field.name, name) == 0)
+            return field;
+    throw std::invalid_argument(name);
+}
+
+// Typing beyond a field's range shows the nearest end of the range, and that
+// is what the region keeps, also once the region is selected again. X and
+// width take their range from the program's area: a region 64 LEDs wide on a
+// screen 128 wide stands at most at 64, and is at least 8 wide.
+TEST_F(KindPanelFixture, aNumberBeyondAFieldsRangeIsShownAndKeptAsTheNearestEnd)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        qint64 kept;
+    } cases[] = {
+        {"x", "99999999999", 64},       {"x", "12", 12},
+        {"width", "99999999999", 128},  {"width", "3", NRegion::MinimumSize},
+        {"hour radius", "99999999999", 99}, {"hour radius", "7", 7},
+        {"correction", "99999999999", 20}, {"correction", "-99999999999", -20}, {"correction", "-7", -7},
+        {"background x", "99999999999", 9999}, {"background x", "-99999999999", -9999},
+        {"background x", "35", 35},
+    };
+    NewScreen(128, 32);
+    control->AddProgram();
+    control->AddRegion(NRegion::Time); // the region selected in between
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
+        const NumberField& field = Field(c.field);
+        control->AddRegion(field.kind);
+        NRegion* region = control->GetCurrentRegion();
+        ASSERT_NE(region, nullptr);
+        region->SetWidth(64);
+        region->SetX(0);
+        QWidget* edit = field.field(*control);
+        ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+
+        edit->setFocus();
+        if (auto* spin = qobject_cast<QSpinBox*>(edit))
+            spin->selectAll();
+        else
+            static_cast<QLineEdit*>(edit)->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Shown(edit), std::to_string(c.kept));
+        EXPECT_EQ(field.kept(*region), c.kept);
+
+        const int index = region->GetIndex();
+        control->SelectRegion(0, 0, 0);
+        control->SelectRegion(0, 0, index);
+        EXPECT_EQ(Shown(field.field(*control)), std::to_string(c.kept)) << "once the region is selected again";
+        EXPECT_EQ(field.kept(*region), c.kept);
+    }
+}
