@@ -348,7 +348,9 @@ TEST_F(PanelFixture, numberEditsAreClampedAsTyped)
         {&TNTextParams::DispSpeed, "0", "1", &NqzRegion::DispSpeed, 1},
         {&TNTextParams::DispSpeed, "300", "255", &NqzRegion::DispSpeed, 255},
         {&TNTextParams::DispSpeed, "42", "42", &NqzRegion::DispSpeed, 42},
+        {&TNTextParams::DispSpeed, "99999999999", "255", &NqzRegion::DispSpeed, 255},
         {&TNTextParams::DwellTime, "300", "255", &NqzRegion::DwellTime, 255},
+        {&TNTextParams::DwellTime, "99999999999", "255", &NqzRegion::DwellTime, 255},
         {&TNTextParams::DwellTime, "0", "0", &NqzRegion::DwellTime, 0},
     };
     for (const Case& c : cases) {
@@ -704,6 +706,9 @@ TEST_F(PanelFixture, programIdAndScheduleEditsAreClampedAndWritten)
     NqzProgram& doc = control->GetCurrentProgram()->Document();
 
     Retype(Prog()->IDLabel, QStringLiteral("150"));
+    EXPECT_EQ(Prog()->IDLabel->text(), QStringLiteral("99"));
+    EXPECT_EQ(doc.ID, 99u);
+    Retype(Prog()->IDLabel, QStringLiteral("99999999999"));
     EXPECT_EQ(Prog()->IDLabel->text(), QStringLiteral("99"));
     EXPECT_EQ(doc.ID, 99u);
     Retype(Prog()->IDLabel, QStringLiteral("7"));
