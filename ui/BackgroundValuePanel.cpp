@@ -5,6 +5,7 @@
 #include "NLanguage.h"
 #include "NqzRegion.h"
 #include "NRegion.h"
+#include "NumberSpinBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,9 +21,7 @@ constexpr int PositionLimit = 9999;
 
 QSpinBox* PositionEdit(QWidget* parent)
 {
-    auto* edit = new QSpinBox(parent);
-    edit->setRange(-PositionLimit, PositionLimit);
-    return edit;
+    return new NumberSpinBox(parent, -PositionLimit, PositionLimit);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "CaptionRoom.h"
 #include "NLanguage.h"
+#include "NumberSpinBox.h"
 #include "UiLog.h"
 #include "WinColor.h"
 
@@ -47,8 +48,7 @@ QImage PictureOf(const QByteArray* picture)
 
 QSpinBox* SizeEdit(QWidget* parent, int minimum, int maximum, int value)
 {
-    auto* edit = new QSpinBox(parent);
-    edit->setRange(minimum, maximum);
+    auto* edit = new NumberSpinBox(parent, minimum, maximum);
     edit->setValue(value);
     return edit;
 }

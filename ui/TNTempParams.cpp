@@ -5,6 +5,7 @@
 #include "NEditorHost.h"
 #include "NLanguage.h"
 #include "NRegion.h"
+#include "NumberSpinBox.h"
 #include "NqzRegion.h"
 #include "RegionPanelParts.h"
 
@@ -36,8 +37,7 @@ void TNTempParams::BuildLayout()
     UnitColor = new QComboBox(AdvPanel2);
     CreatePlacement();
     LabelAdjust = new QLabel(AdvPanel2);
-    TempAdjust = new QSpinBox(AdvPanel2);
-    TempAdjust->setRange(-AdjustLimit, AdjustLimit);
+    TempAdjust = new NumberSpinBox(AdvPanel2, -AdjustLimit, AdjustLimit);
 
     grid->addWidget(LabelUnit, 0, 0);
     grid->addWidget(UnitC, 0, 1);

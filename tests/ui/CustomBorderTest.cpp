@@ -187,6 +187,10 @@ TEST_F(CustomBorderFixture, dragPaintsEveryCellPassedAndResizingClearsTheGrid)
 
     form->widthEdit->setFocus();
     form->widthEdit->selectAll();
+    QTest::keyClicks(form->widthEdit, QStringLiteral("99"));
+    EXPECT_EQ(form->widthEdit->cleanText(), QStringLiteral("64")) << "a width beyond the range is its end";
+    EXPECT_EQ(form->widthEdit->value(), 64);
+    form->widthEdit->selectAll();
     QTest::keyClicks(form->widthEdit, QStringLiteral("33"));
     EXPECT_EQ(form->widthEdit->value(), 33);
     EXPECT_EQ(form->borderImage->width(), 33 * Cell);

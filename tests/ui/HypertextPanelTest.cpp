@@ -196,9 +196,9 @@ TEST_F(HypertextPanelFixture, effectsWriteTheSelectedItemOrElseTheRegion)
     const quint32 regionClear = Doc().ClearEffect;
 
     const int dispIndex = Panel()->DispEffects->count() - 1;
-    Choose(Panel()->DispEffects, dispIndex);
+    ASSERT_TRUE(Choose(Panel()->DispEffects, dispIndex));
     EXPECT_EQ(item->dispEffect, Panel()->DispEffects->itemData(dispIndex).toInt());
-    Choose(Panel()->ClearEffects, 1);
+    ASSERT_TRUE(Choose(Panel()->ClearEffects, 1));
     EXPECT_EQ(item->clearEffect, Panel()->ClearEffects->itemData(1).toInt());
     Retype(Panel()->DispSpeed, QStringLiteral("0"));
     EXPECT_EQ(item->dispSpeed, 1);
@@ -216,7 +216,7 @@ TEST_F(HypertextPanelFixture, effectsWriteTheSelectedItemOrElseTheRegion)
     // region's own settings, which the next item starts from.
     Click(Panel()->delFile);
     ASSERT_EQ(Panel()->ListBox->currentRow(), -1);
-    Choose(Panel()->DispEffects, 0);
+    ASSERT_TRUE(Choose(Panel()->DispEffects, 0));
     EXPECT_EQ(Doc().DispEffect, Panel()->DispEffects->itemData(0).toUInt());
     Retype(Panel()->DwellTime, QStringLiteral("9"));
     EXPECT_EQ(Doc().DwellTime, 9u);
@@ -289,8 +289,8 @@ TEST_F(HypertextPanelFixture, aLanguageSwitchRetranslatesAndKeepsTheSelectedItem
 {
     AddThrough(Panel()->AddPicture, red);
     const int dispIndex = Panel()->DispEffects->count() - 1;
-    Choose(Panel()->DispEffects, dispIndex);
-    Choose(Panel()->ClearEffects, 2);
+    ASSERT_TRUE(Choose(Panel()->DispEffects, dispIndex));
+    ASSERT_TRUE(Choose(Panel()->ClearEffects, 2));
     ASSERT_NE(quint32(Doc().GetItem(0)->dispEffect), Doc().DispEffect);
 
     host.SwitchLanguage(NLanguage::SimplifiedChinese);

@@ -51,6 +51,11 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The main window with the time, countdown, clock and temperature panels.
@@ -151,13 +156,13 @@ TEST_F(KindPanelFixture, timePanelLoadsTheRegionAndWritesEachControl)
     EXPECT_EQ(Attr(region, "space"), 4);
 
     const QByteArray before = region->Control()->Pages();
-    Choose(Time()->timeStyle, 1);
+    ASSERT_TRUE(Choose(Time()->timeStyle, 1));
     EXPECT_EQ(Attr(region, "timeStyle"), 1);
-    Choose(Time()->dateColor, 2);
+    ASSERT_TRUE(Choose(Time()->dateColor, 2));
     EXPECT_EQ(Attr(region, "dateColor"), 2);
     Click(Time()->replaceLocation);
     EXPECT_EQ(Attr(region, "replaceLocation"), 1);
-    Choose(Time()->unitSize, 2);
+    ASSERT_TRUE(Choose(Time()->unitSize, 2));
     EXPECT_EQ(Attr(region, "size"), 2);
     EXPECT_NE(region->Control()->Pages(), before);
 
@@ -209,8 +214,8 @@ TEST_F(KindPanelFixture, timePanelLanguageSwitchRebuildsColoursAndKeepsTheChoice
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Time);
-    Choose(Time()->weekColor, 1);
-    Choose(Time()->unitSize, 1);
+    ASSERT_TRUE(Choose(Time()->weekColor, 1));
+    ASSERT_TRUE(Choose(Time()->unitSize, 1));
 
     host.SwitchLanguage(NLanguage::SimplifiedChinese);
     EXPECT_EQ(Time()->showDate->text(), host.language->GetParam(QStringLiteral("ShowDate")));
@@ -275,11 +280,11 @@ TEST_F(KindPanelFixture, countdownPanelWritesEachControlAndRenders)
     Click(Count()->UnitDay);
     Click(Count()->UnitHour);
     EXPECT_EQ(Attr(region, "Unit"), 4 + 1);
-    Choose(Count()->CountColor, 1);
+    ASSERT_TRUE(Choose(Count()->CountColor, 1));
     EXPECT_EQ(Attr(region, "CountColor"), 1);
-    Choose(Count()->UnitColor, 2);
+    ASSERT_TRUE(Choose(Count()->UnitColor, 2));
     EXPECT_EQ(Attr(region, "UnitColor"), 2);
-    Choose(Count()->dispLang, 0);
+    ASSERT_TRUE(Choose(Count()->dispLang, 0));
     EXPECT_EQ(Attr(region, "dispLang"), 0);
     Click(Count()->countUp);
     EXPECT_EQ(Attr(region, "CountMode"), 1);
@@ -387,7 +392,7 @@ TEST_F(KindPanelFixture, backgroundFormattingRowAppliesToTheSelectionAndFollowsT
     editor->EditSize->setFocus();
     QTest::keyClicks(editor->EditSize, QStringLiteral("20"));
     Click(editor->EditItalic);
-    Choose(editor->EditColor, 1);
+    ASSERT_TRUE(Choose(editor->EditColor, 1));
     Click(editor->EditAlignCenter);
     editor->lineSpacing->setFocus();
     QTest::keyClick(editor->lineSpacing, Qt::Key_Up);
@@ -452,7 +457,7 @@ TEST_F(KindPanelFixture, countdownLanguageSwitchRetranslatesAndKeepsTheColours)
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Countdown);
-    Choose(Count()->UnitColor, 1);
+    ASSERT_TRUE(Choose(Count()->UnitColor, 1));
     host.SwitchLanguage(NLanguage::Russian);
     EXPECT_EQ(Count()->countDown->text(), host.language->GetParam(QStringLiteral("CountDown")));
     EXPECT_EQ(Count()->UnitDay->text(), host.language->GetParam(QStringLiteral("Day")));
@@ -495,7 +500,7 @@ TEST_F(KindPanelFixture, clockPanelLoadsTheRegionAndWritesEachControl)
                                                            {Clock()->minuteHandColor, "minuteHandColor"},
                                                            {Clock()->secondHandColor, "secondHandColor"}};
     for (const auto& [box, name] : colours) {
-        Choose(box, 2);
+        ASSERT_TRUE(Choose(box, 2));
         EXPECT_EQ(Attr(region, name), 2) << name;
     }
 
@@ -538,7 +543,7 @@ TEST_F(KindPanelFixture, clockPanelEditsItsBackgroundInTheEditorDialog)
             QTest::keyClick(editor.rve, Qt::Key_Return);
             TypeInto(editor, QStringLiteral("6"));
             SelectAll(editor);
-            Choose(editor.EditColor, 2);
+            ASSERT_TRUE(Choose(editor.EditColor, 2));
             Click(editor.EditAlignCenter);
         },
         &opened);
@@ -579,7 +584,7 @@ TEST_F(KindPanelFixture, clockPanelLanguageSwitchRetranslatesAndKeepsTheColours)
 {
     NewScreen(64, 64);
     NRegion* region = NewRegion(NRegion::Clock);
-    Choose(Clock()->minuteHandColor, 1);
+    ASSERT_TRUE(Choose(Clock()->minuteHandColor, 1));
     host.SwitchLanguage(NLanguage::Japanese);
     EXPECT_EQ(Clock()->LabelMinuteHand->text(), host.language->GetParam(QStringLiteral("MinuteHand")));
     EXPECT_EQ(Clock()->bkEditor->text(), host.language->GetParam(QStringLiteral("Editor")));
@@ -603,11 +608,11 @@ TEST_F(KindPanelFixture, temperaturePanelWritesEachControlAndRenders)
     Click(Temp()->UintF);
     EXPECT_EQ(Attr(region, "TempUnit"), 1);
     EXPECT_NE(region->Control()->Pages(), pages);
-    Choose(Temp()->UnitFont, 1);
+    ASSERT_TRUE(Choose(Temp()->UnitFont, 1));
     EXPECT_EQ(Attr(region, "FontSize"), 1);
-    Choose(Temp()->CountColor, 2);
+    ASSERT_TRUE(Choose(Temp()->CountColor, 2));
     EXPECT_EQ(Attr(region, "CountColor"), 2);
-    Choose(Temp()->UnitColor, 1);
+    ASSERT_TRUE(Choose(Temp()->UnitColor, 1));
     EXPECT_EQ(Attr(region, "UnitColor"), 1);
     Click(Temp()->PosHMiddle);
     EXPECT_EQ(Attr(region, "PosHMiddle"), 1);
@@ -698,7 +703,7 @@ TEST_F(KindPanelFixture, temperatureLanguageSwitchRetranslatesAndKeepsTheColours
 {
     NewScreen(128, 32);
     NRegion* region = NewRegion(NRegion::Temperature);
-    Choose(Temp()->CountColor, 2);
+    ASSERT_TRUE(Choose(Temp()->CountColor, 2));
     host.SwitchLanguage(NLanguage::Turkce);
     EXPECT_EQ(Temp()->LabelUnit->text(), host.language->GetParam(QStringLiteral("TempUnit")));
     EXPECT_EQ(Temp()->PosHMiddle->text(), host.language->GetParam(QStringLiteral("AlignCenter")));
@@ -719,3 +724,97 @@ TEST(KindPanelMainWindow, makesTheKindPanels)
 }
 
 } // namespace
+
+// --- numbers beyond a field's range ---
+
+// One number field of a region panel: the region kind whose panel holds it,
+// the field, and what the region keeps of it.
+struct NumberField {
+    const char* name;
+    int kind;
+    std::function<QWidget*(NControl&)> field;
+    std::function<qint64(const NRegion&)> kept;
+};
+
+// What a field shows: a spin edit without its suffix, a number edit its text.
+std::string Shown(QWidget* field)
+{
+    if (auto* spin = qobject_cast<QSpinBox*>(field))
+        return spin->cleanText().toStdString();
+    return static_cast<QLineEdit*>(field)->text().toStdString();
+}
+
+const NumberField& Field(const char* name)
+{
+    static const std::vector<NumberField> fields{
+        {"x", NRegion::Time,
+         [](NControl& c) { return static_cast<TNTimeParams*>(c.GetPanel(NControl::TimePanel))->EditX; },
+         [](const NRegion& r) { return qint64(r.GetX()); }},
+        {"width", NRegion::Time,
+         [](NControl& c) { return static_cast<TNTimeParams*>(c.GetPanel(NControl::TimePanel))->EditW; },
+         [](const NRegion& r) { return qint64(r.GetWidth()); }},
+        {"hour radius", NRegion::Clock,
+         [](NControl& c) { return static_cast<TNClockParams*>(c.GetPanel(NControl::ClockPanel))->hourR; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("HourRadius"))); }},
+        {"correction", NRegion::Temperature,
+         [](NControl& c) { return static_cast<TNTempParams*>(c.GetPanel(NControl::TemperaturePanel))->TempAdjust; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("TempAdjust"))); }},
+        {"background x", NRegion::Countdown,
+         [](NControl& c) { return static_cast<TNCountDownParams*>(c.GetPanel(NControl::CountdownPanel))->bgX; },
+         [](const NRegion& r) { return qint64(r.Document().GetAttribute(QStringLiteral("bgX"))); }},
+    };
+    for (const NumberField& field : fields)
+        if (qstrcmp(field.name, name) == 0)
+            return field;
+    throw std::invalid_argument(name);
+}
+
+// Typing beyond a field's range shows the nearest end of the range, and that
+// is what the region keeps, also once the region is selected again. X and
+// width take their range from the program's area: a region 64 LEDs wide on a
+// screen 128 wide stands at most at 64, and is at least 8 wide.
+TEST_F(KindPanelFixture, aNumberBeyondAFieldsRangeIsShownAndKeptAsTheNearestEnd)
+{
+    const struct {
+        const char* field;
+        const char* typed;
+        qint64 kept;
+    } cases[] = {
+        {"x", "99999999999", 64},       {"x", "12", 12},
+        {"width", "99999999999", 128},  {"width", "3", NRegion::MinimumSize},
+        {"hour radius", "99999999999", 99}, {"hour radius", "7", 7},
+        {"correction", "99999999999", 20}, {"correction", "-99999999999", -20}, {"correction", "-7", -7},
+        {"background x", "99999999999", 9999}, {"background x", "-99999999999", -9999},
+        {"background x", "35", 35},
+    };
+    NewScreen(128, 32);
+    control->AddProgram();
+    control->AddRegion(NRegion::Time); // the region selected in between
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " typed " + c.typed);
+        const NumberField& field = Field(c.field);
+        control->AddRegion(field.kind);
+        NRegion* region = control->GetCurrentRegion();
+        ASSERT_NE(region, nullptr);
+        region->SetWidth(64);
+        region->SetX(0);
+        QWidget* edit = field.field(*control);
+        ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+
+        edit->setFocus();
+        if (auto* spin = qobject_cast<QSpinBox*>(edit))
+            spin->selectAll();
+        else
+            static_cast<QLineEdit*>(edit)->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(Shown(edit), std::to_string(c.kept));
+        EXPECT_EQ(field.kept(*region), c.kept);
+
+        const int index = region->GetIndex();
+        control->SelectRegion(0, 0, 0);
+        control->SelectRegion(0, 0, index);
+        EXPECT_EQ(Shown(field.field(*control)), std::to_string(c.kept)) << "once the region is selected again";
+        EXPECT_EQ(field.kept(*region), c.kept);
+    }
+}

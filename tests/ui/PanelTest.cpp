@@ -55,6 +55,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,9 +75,9 @@ public:
     }
 };
 
-void ChooseCode(QComboBox* box, int code)
+::testing::AssertionResult ChooseCode(QComboBox* box, int code)
 {
-    Choose(box, box->findData(code));
+    return Choose(box, box->findData(code));
 }
 
 class PanelFixture : public ::testing::Test
@@ -239,7 +240,7 @@ TEST_F(PanelFixture, singleLineEffectJoinsPlainParagraphsWithoutAsking)
     Type(QStringLiteral("CD"));
     ASSERT_EQ(region->Document().plainText, QByteArray("AB\r\nCD"));
 
-    ChooseCode(Text()->DispEffects, 102);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 102));
 
     EXPECT_TRUE(messages.boxes.isEmpty()) << "two lines of text ask nothing";
     EXPECT_EQ(region->Document().DispEffect, 102u);
@@ -258,7 +259,7 @@ TEST_F(PanelFixture, singleLineEffectJoinsPlainParagraphsWithoutAsking)
 TEST_F(PanelFixture, pastedLinesAreJoinedWhileTheEffectKeepsOneLine)
 {
     NRegion* region = NewTextRegion();
-    ChooseCode(Text()->DispEffects, 203);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 203));
     Type(QStringLiteral("A"));
     QGuiApplication::clipboard()->setText(QStringLiteral("B\nC"));
     Text()->N5->trigger();
@@ -281,7 +282,7 @@ TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEvery
     ASSERT_FALSE(content.isEmpty());
     messages.answers = {false};
 
-    ChooseCode(Text()->DispEffects, 203);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 203));
 
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].question);
@@ -293,7 +294,7 @@ TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEvery
 
     // OK drops the table and joins the text.
     messages.answers = {true};
-    ChooseCode(Text()->DispEffects, 203);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 203));
     EXPECT_EQ(region->Document().DispEffect, 203u);
     EXPECT_EQ(region->Document().plainText, QByteArray("AB"));
     RichTextFormat::ReadResult read = RichTextFormat::read(region->Document().content);
@@ -304,17 +305,17 @@ TEST_F(PanelFixture, singleLineEffectAsksBeforeDroppingATableAndCancelKeepsEvery
 TEST_F(PanelFixture, effectsWithoutClearEffectDisableTheClearList)
 {
     NRegion* region = NewTextRegion();
-    ChooseCode(Text()->DispEffects, 204);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 204));
     EXPECT_EQ(region->Document().DispEffect, 204u);
     EXPECT_FALSE(Text()->ClearEffects->isEnabled());
     EXPECT_FALSE(Text()->ClearSpeed->isEnabled());
     EXPECT_TRUE(Text()->AcceptsLineBreaks());
 
-    ChooseCode(Text()->DispEffects, 48);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 48));
     EXPECT_TRUE(Text()->ClearEffects->isEnabled());
     EXPECT_TRUE(Text()->ClearSpeed->isEnabled());
 
-    Choose(Text()->ClearEffects, 2);
+    ASSERT_TRUE(Choose(Text()->ClearEffects, 2));
     EXPECT_EQ(region->Document().ClearEffect, Text()->ClearEffects->itemData(2).toUInt());
 }
 
@@ -325,7 +326,7 @@ TEST_F(PanelFixture, effectZeroWithNoDwellSetsTenSecondsAndTheSecondClearEntry)
     Retype(Text()->DwellTime, QStringLiteral("0"));
     EXPECT_EQ(region->Document().DwellTime, 0u);
 
-    ChooseCode(Text()->DispEffects, 0);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 0));
 
     EXPECT_EQ(Text()->DwellTime->text(), QStringLiteral("10"));
     EXPECT_EQ(region->Document().DwellTime, 10u);
@@ -347,7 +348,9 @@ TEST_F(PanelFixture, numberEditsAreClampedAsTyped)
         {&TNTextParams::DispSpeed, "0", "1", &NqzRegion::DispSpeed, 1},
         {&TNTextParams::DispSpeed, "300", "255", &NqzRegion::DispSpeed, 255},
         {&TNTextParams::DispSpeed, "42", "42", &NqzRegion::DispSpeed, 42},
+        {&TNTextParams::DispSpeed, "99999999999", "255", &NqzRegion::DispSpeed, 255},
         {&TNTextParams::DwellTime, "300", "255", &NqzRegion::DwellTime, 255},
+        {&TNTextParams::DwellTime, "99999999999", "255", &NqzRegion::DwellTime, 255},
         {&TNTextParams::DwellTime, "0", "0", &NqzRegion::DwellTime, 0},
     };
     for (const Case& c : cases) {
@@ -363,15 +366,15 @@ TEST_F(PanelFixture, fontSizeFollowsTheScreenHeightRuleOnce)
     NRegion* region = NewTextRegion(128, 16);
     Type(QStringLiteral("A"));
 
-    Choose(Text()->EditSize, 3);
+    ASSERT_TRUE(Choose(Text()->EditSize, 3));
     EXPECT_EQ(Text()->EditSize->currentIndex(), 1) << "36 needs 48 rows and becomes 24, which needs 32";
     EXPECT_EQ(region->Document().FontSize, 1u);
 
-    Choose(Text()->EditSize, 1);
+    ASSERT_TRUE(Choose(Text()->EditSize, 1));
     EXPECT_EQ(Text()->EditSize->currentIndex(), 2);
     EXPECT_EQ(region->Document().FontSize, 2u);
 
-    Choose(Text()->EditSize, 5);
+    ASSERT_TRUE(Choose(Text()->EditSize, 5));
     EXPECT_EQ(region->Document().FontSize, 5u);
     QTextCursor first(Text()->rve->document());
     first.movePosition(QTextCursor::NextCharacter);
@@ -388,14 +391,14 @@ TEST_F(PanelFixture, colourIsAppliedToAllTextAndStoredAsItsIndex)
 {
     NRegion* region = NewTextRegion();
     Type(QStringLiteral("AB"));
-    Choose(Text()->EditColor, 1);
+    ASSERT_TRUE(Choose(Text()->EditColor, 1));
     EXPECT_EQ(region->Document().FontColor, 1u);
     QTextCursor first(Text()->rve->document());
     first.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(first.charFormat().foreground().color(), QColor(0, 0x80, 0));
 
     // The list follows the caret's colour, also when a region is loaded.
-    Choose(Text()->EditColor, 2);
+    ASSERT_TRUE(Choose(Text()->EditColor, 2));
     Text()->rve->moveCursor(QTextCursor::Start);
     Text()->rve->moveCursor(QTextCursor::End);
     EXPECT_EQ(Text()->EditColor->currentIndex(), 2);
@@ -423,7 +426,7 @@ TEST_F(PanelFixture, positionEditsFollowTheRegionsGeometry)
 TEST_F(PanelFixture, languageSwitchRetranslatesAndKeepsTheRegionsChoices)
 {
     NRegion* region = NewTextRegion();
-    ChooseCode(Text()->DispEffects, 204);
+    ASSERT_TRUE(ChooseCode(Text()->DispEffects, 204));
     const QString englishDisplay = Text()->LabelDisp->text();
     const QString englishEffect = Text()->DispEffects->currentText();
     EXPECT_EQ(englishDisplay, host.language->GetParam(QStringLiteral("Display")));
@@ -568,7 +571,7 @@ TEST_F(PanelFixture, aOneLineEffectOpensTheEditorDialogInSingleLineMode)
     for (const auto& [code, single] : {std::pair{102, true}, std::pair{203, true}, std::pair{2, false}}) {
         SCOPED_TRACE(code);
         NRegion* region = NewTextRegion();
-        ChooseCode(Text()->DispEffects, code);
+        ASSERT_TRUE(ChooseCode(Text()->DispEffects, code));
         if (!single)
             onNextTableDialog(false);
         onNextEditor([single = single](TNhfEditorForm& editor) {
@@ -654,9 +657,9 @@ TEST_F(PanelFixture, programPanelShowsTheStoredBorderKind)
     EXPECT_EQ(program->Document().BorderWidth, 1);
     EXPECT_EQ(Prog()->BorderPageControl->currentIndex(), 1);
 
-    ChooseCode(Prog()->borderDirection, 1);
+    ASSERT_TRUE(ChooseCode(Prog()->borderDirection, 1));
     EXPECT_EQ(program->Document().classic_direction, 1);
-    Choose(Prog()->borderEffects, 3);
+    ASSERT_TRUE(Choose(Prog()->borderEffects, 3));
     EXPECT_EQ(program->Document().classic_effect, Prog()->borderEffects->itemData(3).toInt());
 
     QTest::mouseClick(Prog()->rbNoBorder, Qt::LeftButton);
@@ -703,6 +706,9 @@ TEST_F(PanelFixture, programIdAndScheduleEditsAreClampedAndWritten)
     NqzProgram& doc = control->GetCurrentProgram()->Document();
 
     Retype(Prog()->IDLabel, QStringLiteral("150"));
+    EXPECT_EQ(Prog()->IDLabel->text(), QStringLiteral("99"));
+    EXPECT_EQ(doc.ID, 99u);
+    Retype(Prog()->IDLabel, QStringLiteral("99999999999"));
     EXPECT_EQ(Prog()->IDLabel->text(), QStringLiteral("99"));
     EXPECT_EQ(doc.ID, 99u);
     Retype(Prog()->IDLabel, QStringLiteral("7"));
@@ -756,16 +762,16 @@ TEST_F(PanelFixture, aPatternWiderThanTheProgramAllowsIsRefused)
     ASSERT_EQ(Prog()->BorderPageControl->currentIndex(), 2);
     ASSERT_EQ(Prog()->purity_border->count(), GetVantileCount(0));
 
-    Choose(Prog()->purity_border, wide);
+    ASSERT_TRUE(Choose(Prog()->purity_border, wide));
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text, host.language->GetParam(QStringLiteral("BorderWidthOutOfRange")));
     EXPECT_EQ(Prog()->purity_border->currentIndex(), 0);
     EXPECT_EQ(doc.magic_purity_id, 0);
 
     // The panel is not left muted: the next change is written.
-    Choose(Prog()->purity_color, 1);
+    ASSERT_TRUE(Choose(Prog()->purity_color, 1));
     EXPECT_EQ(doc.magic_purity_color, 2);
-    Choose(Prog()->magic_speed, 0);
+    ASSERT_TRUE(Choose(Prog()->magic_speed, 0));
     EXPECT_EQ(doc.magic_speed, 0);
 }
 
@@ -794,7 +800,7 @@ TEST_F(PanelFixture, programPanelRetranslatesOnlyOnALanguageChange)
     NewScreen();
     control->AddProgram();
     NqzProgram& doc = control->GetCurrentProgram()->Document();
-    ChooseCode(Prog()->borderDirection, 1);
+    ASSERT_TRUE(ChooseCode(Prog()->borderDirection, 1));
     const QString english = Prog()->borderDirection->currentText();
     Prog()->rbNoBorder->setText(QStringLiteral("marker"));
     host.refresh();
@@ -883,3 +889,39 @@ TEST(MainWindowPanels, theMainWindowHostsTheRealPanels)
 }
 
 } // namespace
+
+// A choice the list does not take fails the test at the click, and the
+// message names the list, the entry and what went wrong.
+TEST(ChooseHelper, aChoiceTheListDoesNotTakeFailsNamingTheListAndTheEntry)
+{
+    QWidget window;
+    auto* box = new QComboBox(&window);
+    box->setObjectName(QStringLiteral("colours"));
+    auto* model = new QStandardItemModel(box);
+    for (const char* text : {"Red", "Green", "Yellow"})
+        model->appendRow(new QStandardItem(QString::fromLatin1(text)));
+    box->setModel(model);
+    window.resize(200, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ASSERT_TRUE(Choose(box, 1));
+    EXPECT_EQ(box->currentIndex(), 1);
+
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Choose(box, 3)), "entry 3 is not in colours, which has 3 entries");
+
+    // A click on an entry that cannot be chosen closes the list on the entry
+    // it showed before.
+    model->item(2)->setFlags(Qt::NoItemFlags);
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Choose(box, 2)),
+                            "the click on entry 2 (\"Yellow\") of colours was not taken: the list chose entry 1 "
+                            "and shows entry 1");
+    EXPECT_FALSE(box->view()->window()->isVisible()) << "a failed choice closes the list it opened";
+
+    box->setEnabled(false);
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Choose(box, 0)),
+                            "entry 0 (\"Red\") of colours cannot be chosen: the list is disabled");
+    box->setEnabled(true);
+    box->hide();
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(Choose(box, 0)), "entry 0 (\"Red\") of colours cannot be chosen: the list is hidden");
+}

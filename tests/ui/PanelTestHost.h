@@ -19,12 +19,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 // The main window with the real language files and the real renderer, its
 // panels hosted in a bottom area of their own. Each test host says which
@@ -111,14 +113,36 @@ public:
     bool busy = false;
 };
 
-// A real click on entry `index` of a combo box's drop-down list.
-inline void Choose(QComboBox* box, int index)
+// How a failed choice names the list: its object name, or else its first
+// entry, which is what a reader of the test sees of it.
+inline std::string ListName(const QComboBox* box)
 {
-    ASSERT_GE(index, 0);
-    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    if (!box->objectName().isEmpty())
+        return box->objectName().toStdString();
+    return "the unnamed list starting with \"" + box->itemText(0).toStdString() + "\"";
+}
+
+// A real click on entry `index` of a combo box's drop-down list. Fails, naming
+// the list and the entry, when the entry cannot be clicked or the list does
+// not take the click, so the test stops at the click and not at a later check
+// of what the click should have done:
+//     ASSERT_TRUE(Choose(box, 2));
+[[nodiscard]] inline ::testing::AssertionResult Choose(QComboBox* box, int index)
+{
+    const std::string list = ListName(box);
+    if (index < 0 || index >= box->count())
+        return ::testing::AssertionFailure() << "entry " << index << " is not in " << list << ", which has "
+                                             << box->count() << " entries";
+    const std::string entry =
+        "entry " + std::to_string(index) + " (\"" + box->itemText(index).toStdString() + "\") of " + list;
+    if (!box->isVisible() || !box->isEnabled())
+        return ::testing::AssertionFailure() << entry << " cannot be chosen: the list is "
+                                             << (box->isVisible() ? "disabled" : "hidden");
+    QSignalSpy taken(box, &QComboBox::activated);
     box->showPopup();
     QAbstractItemView* view = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    if (!QTest::qWaitForWindowExposed(view->window()))
+        return ::testing::AssertionFailure() << entry << ": the drop-down list never showed";
     const QModelIndex item = view->model()->index(index, box->modelColumn());
     // An entry can be laid out wider than the list shows it, the more so on a
     // busy machine, where the list may not yet have its final width: the
@@ -128,10 +152,25 @@ inline void Choose(QComboBox* box, int index)
         view->scrollTo(item);
         return view->visualRect(item).intersected(view->viewport()->rect());
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, 5000))
-        << "entry " << index << " of " << box->objectName().toStdString() << " never showed in its list";
+    if (!QTest::qWaitFor([&] { return !shown().isEmpty(); }, 5000)) {
+        box->hidePopup();
+        return ::testing::AssertionFailure() << entry << " never showed in the drop-down list";
+    }
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown().center());
-    QTest::qWait(1);
+    // The list is taken as closed once it is hidden: a click on the next list
+    // must not land on this one while it fades out.
+    const bool closed = QTest::qWaitFor([&] { return !view->window()->isVisible(); }, 5000);
+    if (taken.isEmpty() || taken.last().at(0).toInt() != index) {
+        if (!closed)
+            box->hidePopup();
+        return ::testing::AssertionFailure() << "the click on " << entry << " was not taken: the list "
+                                             << (taken.isEmpty() ? "chose nothing"
+                                                                 : "chose entry " + taken.last().at(0).toString().toStdString())
+                                             << " and shows entry " << box->currentIndex();
+    }
+    if (!closed)
+        return ::testing::AssertionFailure() << "the click on " << entry << " left the drop-down list open";
+    return ::testing::AssertionSuccess();
 }
 
 // A real click on a button, near its left edge (where a drop-down button

@@ -154,7 +154,7 @@ TEST_F(EditorFixture, formatsAlignmentAndPicturesSurviveClosingAndReopening)
     Click(editor.EditBold);
     Click(editor.EditUnderline);
     ChooseByKeys(editor.EditSize, QStringLiteral("20"));
-    Choose(editor.EditColor, 1);
+    ASSERT_TRUE(Choose(editor.EditColor, 1));
     ChooseByKeys(editor.charSpacing, QStringLiteral("-2"));
     Click(editor.EditAlignCenter);
     ChooseByKeys(editor.lineSpacing, QStringLiteral("150"));
