@@ -85,9 +85,14 @@ TG_NWindow* NFile::Window() const
     return m_window.data();
 }
 
-FileResult NFile::Save() const
+FileResult NFile::Save()
 {
     return m_doc->Save();
+}
+
+bool NFile::HasUnsavedChanges() const
+{
+    return m_doc->HasUnsavedChanges();
 }
 
 QString NFile::ProjectPath() const

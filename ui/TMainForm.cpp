@@ -196,6 +196,11 @@ void TMainForm::ShowError(const QString& text)
     MessageService::instance().show(this, windowTitle(), text, MessageService::Kind::Error);
 }
 
+bool TMainForm::Confirm(const QString& text)
+{
+    return MessageService::instance().confirm(this, windowTitle(), text);
+}
+
 void TMainForm::SetParamFrame(QWidget* frame)
 {
     if (frame == m_hostedPanel)
@@ -403,8 +408,14 @@ void TMainForm::ShowStartupNotices()
     }
 }
 
+// The user may keep the program running to save a screen elsewhere that
+// cannot be saved where it is.
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closed && !m_control->SaveBeforeExit()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed)
         FormClose();
     event->accept();

@@ -57,6 +57,7 @@ public:
     // --- services for the editor objects ---
     void ShowTip(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool Confirm(const QString& text) override;
     void SetParamFrame(QWidget* frame) override;
     void SetLanguageRefresh(std::function<void()> refresh) override;
     bool Busy() const override { return m_busy; }

@@ -40,6 +40,7 @@
 #include "TScreenSettingForm.h"
 #include "StartupForms.h"
 #include "StatusPanel.h"
+#include "ReadOnlyFolder.h"
 #include "TipBox.h"
 
 namespace {
@@ -54,6 +55,21 @@ protected:
     }
 
     QString projectFile(const QString& name) const { return home.path() + "/ProjFile/" + name; }
+    // A saved default screen named `name` in a folder of its own, made here.
+    QString projectIn(const QString& folder, const QString& name) const
+    {
+        QDir().mkpath(home.path() + "/" + folder);
+        NqzFile screen;
+        screen.SetFolder(home.path() + "/" + folder + "/");
+        screen.SetFileName(name);
+        EXPECT_TRUE(screen.Save().ok());
+        return screen.GetPath();
+    }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString config() const
     {
         QFile f(home.path() + "/config.xml");
@@ -748,4 +764,67 @@ TEST_F(MainWindow, closingTheLastScreenFromItsPopUpEmptiesThePanelArea)
     EXPECT_TRUE(QFileInfo::exists(path)) << "saved without asking";
     m->UpdateCommStatus();
     EXPECT_EQ(m->commPanel->text(), "NULL");
+}
+
+// Leaving saves the screens that changed and nothing else. A screen opened
+// from a folder the user may not write is left alone when nothing changed;
+// when something did, the user is asked, with the file, what is lost and
+// where it can be saved instead, and may keep the program running to do so.
+TEST_F(MainWindow, leavingSavesChangedScreensAndAsksAboutOnesThatCannotBeSaved)
+{
+    const struct
+    {
+        const char* name;
+        bool change;
+        bool readOnly;
+        QList<bool> answers; // to the one question, when one is asked
+        bool written;
+        bool ends;
+    } cases[] = {
+        {"unchanged, read-only folder", false, true, {}, false, true},
+        {"changed, read-only folder, ended anyway", true, true, {true}, false, true},
+        {"changed, read-only folder, kept running", true, true, {false}, false, false},
+        {"changed, writable folder", true, false, {}, true, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("case%1").arg(++number);
+        const QString path = projectIn(folder, "Hall.qzl");
+        const QByteArray before = bytes(path);
+        AppWindow w({path});
+        w.show();
+        ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+        if (c.change)
+            clickTool(w->addBar, w->addProg);
+        const QString saveInstead = QDir::toNativeSeparators(w->Settings().ProjectFolder);
+        std::optional<ReadOnlyFolder> readOnly;
+        if (c.readOnly) {
+            readOnly.emplace(home.path() + "/" + folder);
+            if (!readOnly->failure().isEmpty())
+                GTEST_SKIP() << "no folder can be made read-only here: " << readOnly->failure().toStdString();
+        }
+        messages.boxes.clear();
+        messages.answers = c.answers;
+
+        w->close();
+        ASSERT_EQ(messages.boxes.size(), c.answers.size());
+        if (!c.answers.isEmpty()) {
+            EXPECT_TRUE(messages.boxes[0].question);
+            const QString text = messages.boxes[0].text;
+            EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(path) + ": Not saved. End anyway? Save it elsewhere, "
+                                        "such as " + saveInstead + ".\n" + QDir::toNativeSeparators(path) + ": "))
+                << text.toStdString();
+        }
+        EXPECT_EQ(w->isVisible(), !c.ends);
+        EXPECT_EQ(w->treeView->topLevelItemCount(), c.ends ? 0 : 1);
+        if (c.written) {
+            EXPECT_TRUE(bytes(path).contains("<program")) << "the new program was saved";
+        } else {
+            EXPECT_EQ(bytes(path), before);
+        }
+        if (c.ends) {
+            EXPECT_TRUE(config().contains("<OpenFile>" + path + "</OpenFile>")) << config().toStdString();
+        }
+    }
 }
