@@ -24,6 +24,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFixture.h"
+#include "CloseBox.h"
 #include "NControl.h"
 #include "NFile.h"
 #include "NLanguage.h"
@@ -827,4 +828,46 @@ TEST_F(MainWindow, leavingSavesChangedScreensAndAsksAboutOnesThatCannotBeSaved)
             EXPECT_TRUE(config().contains("<OpenFile>" + path + "</OpenFile>")) << config().toStdString();
         }
     }
+}
+
+// The close box of a screen window does what the tree's Close does: the
+// screen is saved when it changed, and closes; one that cannot be saved is
+// closed only when the user lets its changes go.
+TEST_F(MainWindow, theCloseBoxOfAScreenWindowClosesTheScreenAsTheTreesCloseDoes)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    const auto screenWindow = [m] { return qobject_cast<TG_NWindow*>(m->mdiArea->subWindowList().value(0)); };
+    ASSERT_NE(screenWindow(), nullptr);
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([m] { return m->treeView->topLevelItemCount() == 0; })) << "the close box did nothing";
+    EXPECT_TRUE(m->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(m->HostedPanel(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(projectFile("screen-1.qzl")));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+
+    const QString path = projectIn("readonly", "Hall.qzl");
+    const QByteArray before = bytes(path);
+    m->Control()->OpenFile(path);
+    ASSERT_NE(screenWindow(), nullptr);
+    clickTool(m->addBar, m->addProg);
+    const ReadOnlyFolder readOnly(home.path() + "/readonly");
+    if (!readOnly.failure().isEmpty())
+        GTEST_SKIP() << "no folder can be made read-only here: " << readOnly.failure().toStdString();
+
+    messages.answers = {false, true};
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([this] { return messages.boxes.size() == 1; }));
+    EXPECT_TRUE(messages.boxes[0].question);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(QDir::toNativeSeparators(path) + ": Not saved. Close anyway?"))
+        << messages.boxes[0].text.toStdString();
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 1) << "Cancel keeps the screen";
+    ASSERT_NE(screenWindow(), nullptr);
+    EXPECT_TRUE(screenWindow()->isVisible());
+
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([m] { return m->treeView->topLevelItemCount() == 0; }));
+    EXPECT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(m->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(bytes(path), before);
 }
