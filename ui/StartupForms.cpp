@@ -21,7 +21,6 @@
 #include "TSysSettingForm.h"
 #include "TTestForm.h"
 #include "TcreateBinForm.h"
-#include "VelmoraApplication.h"
 
 TSysSettingForm* SysSettingForm = nullptr;
 TNCommSettingForm* NCommSettingForm = nullptr;
@@ -121,14 +120,6 @@ void createOthers(TMainForm* main)
 std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments)
 {
     auto main = std::make_unique<TMainForm>(arguments);
-    // A form that cannot be made ends the program, as at any step of the
-    // start-up, once the failure has been shown.
-    main->CreateStartupForms = [window = main.get()] {
-        if (!VelmoraApplication::guarded([window] {
-                createOthers(window);
-                return true;
-            }))
-            window->close();
-    };
+    main->CreateStartupForms = [window = main.get()] { createOthers(window); };
     return main;
 }

@@ -49,6 +49,7 @@
 #include "TipBox.h"
 #include "UiLog.h"
 #include "VantileBinding.h"
+#include "VelmoraApplication.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -371,12 +372,17 @@ void TMainForm::FormShow()
 {
     if (m_closed)
         return;
-    // The other permanent forms come first; one that cannot be made closes
-    // the window.
-    if (CreateStartupForms)
-        std::exchange(CreateStartupForms, {})();
-    if (m_closed)
+    // The other permanent forms come first; one that cannot be made ends the
+    // program, as at any step of the start-up, once the failure is shown.
+    const std::function<void()> makeForms = std::exchange(CreateStartupForms, {});
+    const auto made = [&makeForms] {
+        makeForms();
+        return true;
+    };
+    if (makeForms && !VelmoraApplication::guarded(made)) {
+        close();
         return;
+    }
     ShowStartupNotices();
     for (const QString& argument : std::as_const(m_arguments)) {
         if (QFileInfo(argument).suffix().toLower() == QLatin1String("qzl"))

@@ -109,7 +109,8 @@ public:
     std::function<bool()> MarkerFilePresent;
     // Makes the other permanent forms; run once, when the window has first
     // been painted and before its start-up work, so that the window does not
-    // wait for forms it does not show.
+    // wait for forms it does not show. When it throws, the failure is shown
+    // and the window closes, which ends the program.
     std::function<void()> CreateStartupForms;
     // The PC's clock, as the device commands read it; tests pin it.
     std::function<QDateTime()> DeviceClock = [] { return QDateTime::currentDateTime(); };
