@@ -150,17 +150,21 @@ public:
 };
 
 // Adds a FailingForm after the other permanent forms of the main window, once
-// it is shown and before it makes them.
+// it is shown and before it makes them, and counts the window's closes.
 class FailAfterTheStartupForms : public QObject
 {
 public:
     FailAfterTheStartupForms() { qApp->installEventFilter(this); }
     ~FailAfterTheStartupForms() override { qApp->removeEventFilter(this); }
 
+    int closes = 0;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = qobject_cast<TMainForm*>(watched);
+        if (event->type() == QEvent::Close && window)
+            ++closes;
         if (event->type() == QEvent::Show && window && window->CreateStartupForms) {
             window->CreateStartupForms = [make = std::exchange(window->CreateStartupForms, {}), window] {
                 make();
@@ -194,6 +198,7 @@ TEST(Startup, aFormWhoseConstructorThrowsIsShownAndEndsTheProgram)
 
     EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
     EXPECT_FALSE(ranOut) << "the program went on after the failure";
+    EXPECT_EQ(failing.closes, 1) << "the main window closes, rather than the failure breaking out of the event loop";
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text, "no memory for the form");
     EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
