@@ -93,7 +93,11 @@ public:
     // left whole and the result says why.
     FileResult SaveToFile(const QString& path) const;
     // SaveToFile at the screen's own path.
-    FileResult Save() const;
+    FileResult Save();
+    // True when the screen differs from what its project file held when it
+    // was read or last saved here, or when that file is gone. A screen that
+    // was never saved has changes.
+    bool HasUnsavedChanges() const;
     // Writes the project under `newFileName` in the same folder, then deletes
     // the old file. Refused when a file of that name exists, when the name
     // holds a path separator or "..", or when the screen was refused.
@@ -150,10 +154,14 @@ private:
     bool FindScreens(const QDomNode& node, XmlFieldReader& reader);
     void ClampAfterLoad();
     void Reset();
+    QByteArray ProjectXml() const;
+    FileResult WriteProject(const QString& path, const QByteArray& xml) const;
 
     QString m_folder;
     QString m_fileName;
     std::vector<std::unique_ptr<NqzProgram>> m_programs;
     FileResult m_loadResult = FileResult::success();
     bool m_refused = false;
+    // The project file as this screen last read or wrote it at its own path.
+    QByteArray m_savedXml;
 };

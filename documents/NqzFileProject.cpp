@@ -175,6 +175,7 @@ FileResult NqzFile::LoadFromFile(const QString& path)
     if (!read)
         return refuse(read.message());
     ClampAfterLoad();
+    m_savedXml = ProjectXml();
     return FileResult::success();
 }
 
@@ -226,9 +227,21 @@ void NqzFile::ClampAfterLoad()
 
 FileResult NqzFile::SaveToFile(const QString& path) const
 {
+    return WriteProject(path, ProjectXml());
+}
+
+FileResult NqzFile::WriteProject(const QString& path, const QByteArray& xml) const
+{
     if (m_refused && QFileInfo(path).absoluteFilePath() == QFileInfo(GetPath()).absoluteFilePath())
         return FileResult::failure(LanguageMessage("ProjectUnreadKept").about(path));
+    QString error;
+    if (!AtomicFile::write(path, xml, &error))
+        return FileResult::failure(LanguageMessage("FileNotSaved", error).about(path));
+    return FileResult::success();
+}
 
+QByteArray NqzFile::ProjectXml() const
+{
     QByteArray text;
     QBuffer file(&text);
     file.open(QIODevice::WriteOnly);
@@ -302,16 +315,23 @@ FileResult NqzFile::SaveToFile(const QString& path) const
     xml.writeTextElement(QStringLiteral("notice"), QString::fromLatin1(NoticeText));
     xml.writeEndElement(); // qzfile
     xml.writeEndDocument();
-
-    QString error;
-    if (!AtomicFile::write(path, text, &error))
-        return FileResult::failure(LanguageMessage("FileNotSaved", error).about(path));
-    return FileResult::success();
+    return text;
 }
 
-FileResult NqzFile::Save() const
+FileResult NqzFile::Save()
 {
-    return SaveToFile(GetPath());
+    QByteArray xml = ProjectXml();
+    const FileResult saved = WriteProject(GetPath(), xml);
+    if (saved)
+        m_savedXml = std::move(xml);
+    return saved;
+}
+
+// Comparing what would be written with what was read or written last finds
+// every edit, however it was made, without each one having to say so.
+bool NqzFile::HasUnsavedChanges() const
+{
+    return ProjectXml() != m_savedXml || !QFileInfo::exists(GetPath());
 }
 
 FileResult NqzFile::Rename(const QString& newFileName)
@@ -325,12 +345,14 @@ FileResult NqzFile::Rename(const QString& newFileName)
     if (QFileInfo::exists(newPath))
         return FileResult::failure(LanguageMessage("FileExists").about(newPath));
 
-    const FileResult saved = SaveToFile(newPath);
+    QByteArray xml = ProjectXml();
+    const FileResult saved = WriteProject(newPath, xml);
     if (!saved)
         return saved;
     const QString oldPath = GetPath();
     if (QFileInfo::exists(oldPath) && !QFile::remove(oldPath))
         qCWarning(lcProjectFile) << "Renamed project kept its old file" << oldPath;
     m_fileName = newFileName;
+    m_savedXml = std::move(xml);
     return FileResult::success();
 }

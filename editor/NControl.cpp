@@ -45,10 +45,13 @@ NControl::~NControl()
     NBusyGuard busy(m_host);
     for (std::unique_ptr<NFile>& file : m_files) {
         m_host.Settings().AddFile(file->ProjectPath());
-        // The program ends either way; the user learns which edits are lost.
-        if (const FileResult saved = file->Save(); !saved)
-            m_host.ShowError(Text(QStringLiteral("ScreenNotSavedOnExit")) + QLatin1Char('\n')
-                             + m_host.Language().Message(saved.message()));
+        // Without SaveBeforeExit the program ends either way; the user
+        // learns which edits are lost.
+        if (!m_exitAgreed && file->HasUnsavedChanges()) {
+            if (const FileResult saved = file->Save(); !saved)
+                m_host.ShowError(Text(QStringLiteral("ScreenNotSavedOnExit")) + QLatin1Char('\n')
+                                 + m_host.Language().Message(saved.message()));
+        }
         file.reset();
     }
     m_files.clear();
@@ -190,13 +193,8 @@ void NControl::CloseFile(int index)
 {
     if (index < 0 || index >= GetFileCount())
         return;
-    // A screen that cannot be written stays open, so that its edits can
-    // still be saved somewhere else.
-    if (const FileResult saved = m_files[index]->Save(); !saved) {
-        m_host.ShowError(Text(QStringLiteral("ScreenNotSaved")) + QLatin1Char('\n')
-                         + m_host.Language().Message(saved.message()));
+    if (!SaveOrLetGo(*m_files[index], "ScreenNotSavedClose"))
         return;
-    }
     NBusyGuard busy(m_host);
     const int previousCurrent = m_current;
     std::unique_ptr<NFile> closing = std::move(m_files[index]);
@@ -211,6 +209,30 @@ void NControl::CloseFile(int index)
     }
     RenumberFiles();
     SelectAfterClose(index, previousCurrent);
+}
+
+bool NControl::SaveBeforeExit()
+{
+    for (const std::unique_ptr<NFile>& file : m_files)
+        if (!SaveOrLetGo(*file, "ScreenNotSavedExit"))
+            return false;
+    m_exitAgreed = true;
+    return true;
+}
+
+// A screen with nothing to save is left alone: its folder may be one the user
+// cannot write, and its file already holds it.
+bool NControl::SaveOrLetGo(NFile& file, const char* question)
+{
+    if (!file.HasUnsavedChanges())
+        return true;
+    const FileResult saved = file.Save();
+    if (saved)
+        return true;
+    const NLanguage& language = m_host.Language();
+    const LanguageMessage asked = LanguageMessage(question, QDir::toNativeSeparators(m_host.Settings().ProjectFolder))
+                                      .about(file.ProjectPath());
+    return m_host.Confirm(language.Message(asked) + QLatin1Char('\n') + language.Message(saved.message()));
 }
 
 void NControl::RenumberFiles()

@@ -43,9 +43,10 @@ public:
 
     // `tree` is the main window's project tree; it must outlive this object.
     NControl(QTreeWidget* tree, NEditorHost& host);
-    // Writes every open project file and records its path in the settings;
-    // a file that cannot be written is named to the user (the program ends
-    // anyway).
+    // Records every open screen's path in the settings and writes the
+    // screens with unsaved changes, unless SaveBeforeExit has run and the
+    // user let them go; a file that cannot be written is named to the user
+    // (the program ends anyway).
     ~NControl();
 
     NControl(const NControl&) = delete;
@@ -55,9 +56,14 @@ public:
     // Opens the project file at `path`; a missing file is ignored and a file
     // that is already open is brought forward instead of opened twice.
     void OpenFile(const QString& path);
-    // Saves the screen, then closes it. A screen that cannot be saved stays
-    // open and the user is told why.
+    // Saves the screen when it has unsaved changes, then closes it. When the
+    // save fails the user is asked whether to close it anyway, losing the
+    // changes, or keep it open to save it elsewhere.
     void CloseFile(int index);
+    // Saves every screen with unsaved changes before the program ends. For a
+    // screen that cannot be saved the user is asked whether to end anyway,
+    // losing its changes: false keeps the program running.
+    bool SaveBeforeExit();
 
     NFile* GetCurrentFile() const;
     NFile* GetFile(int index) const;
@@ -102,6 +108,10 @@ public:
     void SelectNode(QTreeWidgetItem* node);
 
 private:
+    // Saves `file` when it has unsaved changes. When that fails, asks with
+    // `question` (which names the file, the changes lost and where it can be
+    // saved instead) whether to go on; true to go on.
+    bool SaveOrLetGo(NFile& file, const char* question);
     void RenumberFiles();
     void SelectAfterClose(int closedIndex, int previousCurrent);
 
@@ -109,5 +119,6 @@ private:
     NEditorHost& m_host;
     std::vector<std::unique_ptr<NFile>> m_files;
     int m_current = -1;
+    bool m_exitAgreed = false;
     std::array<QPointer<NParamPanel>, PanelCount> m_panels;
 };

@@ -30,6 +30,8 @@ public:
     // A message box the user must acknowledge, for a failure that loses work
     // unless the user acts (a screen that could not be saved).
     virtual void ShowError(const QString& text) = 0;
+    // An OK/Cancel question about work that would be lost; true for OK.
+    virtual bool Confirm(const QString& text) = 0;
 
     // Hosts one parameter panel in the bottom area and then runs the
     // language-refresh routine; the panel already hosted does nothing; null

@@ -71,6 +71,10 @@ void NFile::BuildView()
     // activation does not count as the user bringing it forward.
     QObject::connect(m_window, &TG_NWindow::onZoom, m_window, [this](int zoom) { OnWindowZoom(zoom); });
     QObject::connect(m_window, &TG_NWindow::onFocus, m_window, [this] { OnWindowFocus(); });
+    // Queued: closing the screen destroys the window, which must first have
+    // returned from its close event.
+    QObject::connect(m_window, &TG_NWindow::onClose, m_window,
+                     [this] { m_owner.CloseFile(m_owner.IndexOfFile(this)); }, Qt::QueuedConnection);
 
     m_node = std::make_unique<QTreeWidgetItem>(QStringList{m_doc->GetFileName()});
     m_node->setData(0, NControl::ImageIndexRole, ScreenImage);
@@ -85,9 +89,14 @@ TG_NWindow* NFile::Window() const
     return m_window.data();
 }
 
-FileResult NFile::Save() const
+FileResult NFile::Save()
 {
     return m_doc->Save();
+}
+
+bool NFile::HasUnsavedChanges() const
+{
+    return m_doc->HasUnsavedChanges();
 }
 
 QString NFile::ProjectPath() const

@@ -37,7 +37,9 @@ public:
 
     void CreateView();
 
-    FileResult Save() const;
+    FileResult Save();
+    // True when the screen has edits its project file does not hold yet.
+    bool HasUnsavedChanges() const;
     // False, with nothing changed, when another open screen has that path or
     // the document refuses the name.
     bool Rename(const QString& newName);

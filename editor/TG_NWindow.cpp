@@ -343,7 +343,7 @@ void TG_NWindow::previewNextClick() { emit onNextPage(); }
 void TG_NWindow::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    showMinimized();
+    emit onClose();
 }
 
 void TG_NWindow::customEvent(QEvent* event)

@@ -101,6 +101,9 @@ public:
 signals:
     void onZoom(int zoom);
     void onFocus();
+    // The close box was pressed. The window stays: whoever owns the screen
+    // decides whether it closes, and then destroys the window.
+    void onClose();
     void onMoveLeft();
     void onMoveRight();
     void onMoveUp();
@@ -119,8 +122,8 @@ public slots:
     void previewNextClick();
 
 protected:
-    // The screen stays open while its window exists: closing the window only
-    // minimises it, as for every document child of the main window.
+    // Reports the close box through onClose; the window is never closed
+    // without its screen.
     void closeEvent(QCloseEvent* event) override;
     // The frame and caption are known only once the window sits in a work
     // area; the window then grows to keep the whole field in view.

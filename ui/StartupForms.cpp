@@ -21,7 +21,6 @@
 #include "TSysSettingForm.h"
 #include "TTestForm.h"
 #include "TcreateBinForm.h"
-#include "VelmoraApplication.h"
 
 TSysSettingForm* SysSettingForm = nullptr;
 TNCommSettingForm* NCommSettingForm = nullptr;
@@ -122,14 +121,6 @@ std::unique_ptr<TMainForm> StartupForms::Create(const QStringList& arguments,
                                                 std::shared_ptr<const SerialPortList> serialPorts)
 {
     auto main = std::make_unique<TMainForm>(arguments, std::move(serialPorts));
-    // A form that cannot be made ends the program, as at any step of the
-    // start-up, once the failure has been shown.
-    main->CreateStartupForms = [window = main.get()] {
-        if (!VelmoraApplication::guarded([window] {
-                createOthers(window);
-                return true;
-            }))
-            window->close();
-    };
+    main->CreateStartupForms = [window = main.get()] { createOthers(window); };
     return main;
 }

@@ -49,6 +49,7 @@
 #include "TipBox.h"
 #include "UiLog.h"
 #include "VantileBinding.h"
+#include "VelmoraApplication.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -198,6 +199,11 @@ void TMainForm::ShowTip(const QString& text)
 void TMainForm::ShowError(const QString& text)
 {
     MessageService::instance().show(this, windowTitle(), text, MessageService::Kind::Error);
+}
+
+bool TMainForm::Confirm(const QString& text)
+{
+    return MessageService::instance().confirm(this, windowTitle(), text);
 }
 
 void TMainForm::SetParamFrame(QWidget* frame)
@@ -356,12 +362,17 @@ void TMainForm::FormShow()
 {
     if (m_closed)
         return;
-    // The other permanent forms come first; one that cannot be made closes
-    // the window.
-    if (CreateStartupForms)
-        std::exchange(CreateStartupForms, {})();
-    if (m_closed)
+    // The other permanent forms come first; one that cannot be made ends the
+    // program, as at any step of the start-up, once the failure is shown.
+    const std::function<void()> makeForms = std::exchange(CreateStartupForms, {});
+    const auto made = [&makeForms] {
+        makeForms();
+        return true;
+    };
+    if (makeForms && !VelmoraApplication::guarded(made)) {
+        close();
         return;
+    }
     ShowStartupNotices();
     for (const QString& argument : std::as_const(m_arguments)) {
         if (QFileInfo(argument).suffix().toLower() == QLatin1String("qzl"))
@@ -391,8 +402,14 @@ void TMainForm::ShowStartupNotices()
     }
 }
 
+// The user may keep the program running to save a screen elsewhere that
+// cannot be saved where it is.
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (!m_closed && !m_control->SaveBeforeExit()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed)
         FormClose();
     event->accept();

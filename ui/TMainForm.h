@@ -60,6 +60,7 @@ public:
     // --- services for the editor objects ---
     void ShowTip(const QString& text) override;
     void ShowError(const QString& text) override;
+    bool Confirm(const QString& text) override;
     void SetParamFrame(QWidget* frame) override;
     void SetLanguageRefresh(std::function<void()> refresh) override;
     bool Busy() const override { return m_busy; }
@@ -111,7 +112,8 @@ public:
     std::function<bool()> MarkerFilePresent;
     // Makes the other permanent forms; run once, when the window has first
     // been painted and before its start-up work, so that the window does not
-    // wait for forms it does not show.
+    // wait for forms it does not show. When it throws, the failure is shown
+    // and the window closes, which ends the program.
     std::function<void()> CreateStartupForms;
     // The PC's clock, as the device commands read it; tests pin it.
     std::function<QDateTime()> DeviceClock = [] { return QDateTime::currentDateTime(); };

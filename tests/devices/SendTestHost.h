@@ -29,6 +29,12 @@ public:
 
     void ShowTip(const QString& text) override { tips.append(text); }
     void ShowError(const QString& text) override { errors.append(text); }
+    // No test here expects a question: it is recorded with the errors.
+    bool Confirm(const QString& text) override
+    {
+        errors.append(text);
+        return true;
+    }
     void SetParamFrame(QWidget*) override {}
     void SetLanguageRefresh(std::function<void()>) override {}
     bool Busy() const override { return busy; }

@@ -16,6 +16,12 @@ QString Tip(const char* key)
     return EditorTestHost::TextOf(QString::fromLatin1(key));
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 using EditorControl = EditorFixture;
@@ -378,36 +384,104 @@ TEST_F(EditorControl, leavingWritesEveryProjectAndRemembersItInListOrder)
 }
 
 // A full disk stands in for every reason a save fails; it stops root too.
-TEST_F(EditorControl, aScreenThatCannotBeSavedStaysOpenOnCloseAndIsNamedAtExit)
+// Closing a screen that cannot be saved asks, naming the file, what would be
+// lost and where else it can be saved; Cancel keeps it open, OK closes it.
+TEST_F(EditorControl, closingAScreenThatCannotBeSavedAsksWhetherToLoseItsChanges)
+{
+    host.SetText("ScreenNotSavedClose", Tip("ScreenNotSavedClose") + " %1");
+    NFile* file = NewScreen();
+    ASSERT_TRUE(file->Save().ok());
+    const QString path = file->ProjectPath();
+    const QByteArray saved = FileBytes(path);
+    file->Document().width = 64;
+    {
+        const FileSizeLimit full(64);
+        host.answers = {false};
+        control->CloseFile(0);
+        ASSERT_EQ(host.questions.size(), 1);
+        const QString question = host.questions[0];
+        EXPECT_TRUE(question.startsWith(path + ": " + Tip("ScreenNotSavedClose") + " "
+                                        + host.Settings().ProjectFolder + "\n"))
+            << "names the file and where it can be saved instead: " << question.toStdString();
+        EXPECT_TRUE(question.contains("\n" + path + ": ")) << "then why it failed: " << question.toStdString();
+        EXPECT_EQ(control->GetFileCount(), 1) << "Cancel keeps the screen open to be saved elsewhere";
+        EXPECT_EQ(host.area.subWindowList().size(), 1);
+        ExpectTreeMatchesModel(*control, tree);
+
+        host.answers = {true};
+        control->CloseFile(0);
+        EXPECT_EQ(host.questions.size(), 2);
+        EXPECT_EQ(control->GetFileCount(), 0) << "OK closes it without its changes";
+        EXPECT_TRUE(host.area.subWindowList().isEmpty());
+    }
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_TRUE(host.tips.isEmpty());
+    EXPECT_EQ(FileBytes(path), saved) << "the old file stays whole";
+}
+
+// A screen with nothing to save is not written, so a save that would fail
+// does not stand in the way of closing it or of leaving.
+TEST_F(EditorControl, aScreenWithoutChangesIsNotWrittenOnCloseOrAtExit)
+{
+    NFile* first = NewScreen();
+    NFile* second = NewScreen();
+    ASSERT_TRUE(first->Save().ok());
+    ASSERT_TRUE(second->Save().ok());
+    EXPECT_FALSE(first->HasUnsavedChanges());
+    const QStringList paths{first->ProjectPath(), second->ProjectPath()};
+    const QByteArray saved = FileBytes(paths[0]);
+    {
+        const FileSizeLimit full(64);
+        control->CloseFile(0);
+        EXPECT_EQ(control->GetFileCount(), 1);
+        EXPECT_TRUE(control->SaveBeforeExit());
+        control.reset();
+    }
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(FileBytes(paths[0]), saved);
+    ASSERT_EQ(host.Settings().GetItemCount(), 1);
+    EXPECT_EQ(host.Settings().IndexOf(0), paths[1]);
+}
+
+// Before the program ends, every changed screen is saved; one that cannot be
+// is named in a question, and Cancel keeps the program running. When the
+// user lets it go, it is not tried again as the editor goes. Without that
+// question (the window went without a close), it is named as lost.
+TEST_F(EditorControl, leavingAsksAboutAChangedScreenThatCannotBeSavedOrNamesItAsLost)
 {
     NFile* file = NewScreen();
     ASSERT_TRUE(file->Save().ok());
     const QString path = file->ProjectPath();
-    QFile before(path);
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray saved = before.readAll();
-    before.close();
+    const QByteArray saved = FileBytes(path);
     file->Document().width = 64;
     {
         const FileSizeLimit full(64);
-        control->CloseFile(0);
-        ASSERT_EQ(host.errors.size(), 1);
-        EXPECT_TRUE(host.errors[0].startsWith(Tip("ScreenNotSaved") + "\n")) << host.errors[0].toStdString();
-        EXPECT_TRUE(host.errors[0].contains(path)) << host.errors[0].toStdString();
-        EXPECT_EQ(control->GetFileCount(), 1) << "the screen stays open to be saved elsewhere";
-        EXPECT_EQ(host.area.subWindowList().size(), 1);
-        ExpectTreeMatchesModel(*control, tree);
-
+        host.answers = {false, true};
+        EXPECT_FALSE(control->SaveBeforeExit());
+        ASSERT_EQ(host.questions.size(), 1);
+        EXPECT_TRUE(host.questions[0].startsWith(path + ": " + Tip("ScreenNotSavedExit") + "\n"))
+            << host.questions[0].toStdString();
+        EXPECT_TRUE(control->SaveBeforeExit());
         control.reset();
-        ASSERT_EQ(host.errors.size(), 2);
-        EXPECT_TRUE(host.errors[1].startsWith(Tip("ScreenNotSavedOnExit") + "\n")) << host.errors[1].toStdString();
-        EXPECT_TRUE(host.errors[1].contains(path)) << host.errors[1].toStdString();
-        EXPECT_EQ(tree.topLevelItemCount(), 0) << "the program still ends";
+        EXPECT_EQ(host.questions.size(), 2);
+        EXPECT_TRUE(host.errors.isEmpty()) << "the user already let the changes go";
     }
-    EXPECT_TRUE(host.tips.isEmpty());
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), saved) << "the old file stays whole";
+    EXPECT_EQ(FileBytes(path), saved);
+
+    control = std::make_unique<NControl>(&tree, host);
+    control->OpenFile(path);
+    ASSERT_EQ(control->GetFileCount(), 1);
+    control->GetFile(0)->Document().width = 64;
+    {
+        const FileSizeLimit full(64);
+        control.reset();
+    }
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_TRUE(host.errors[0].startsWith(Tip("ScreenNotSavedOnExit") + "\n")) << host.errors[0].toStdString();
+    EXPECT_TRUE(host.errors[0].contains(path)) << host.errors[0].toStdString();
+    EXPECT_EQ(tree.topLevelItemCount(), 0) << "the program still ends";
+    EXPECT_EQ(FileBytes(path), saved);
 }
 
 TEST_F(EditorControl, selectingHostsTheMatchingPanelAndProgramArea)

@@ -12,8 +12,8 @@ const char* const Keys[] = {
     "PleaseSelectAFile", "PleaseSelectAProgram", "NumberOfProgramHasReachedItsMaximum",
     "NumberOfRegionHasReachedItsMaximum", "OnlyAllowContainsATimeRegion", "OnlyAllowContainsAClockRegion",
     "OnlyAllowContainsATempRegion", "ContainOverlappingRegions", "screen", "program", "text", "hypertext", "time",
-    "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSaved", "ScreenNotSavedOnExit", "PictureNotReadable",
-    "DocNotDocument"};
+    "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSavedClose", "ScreenNotSavedExit",
+    "ScreenNotSavedOnExit", "PictureNotReadable", "DocNotDocument"};
 
 } // namespace
 

@@ -40,6 +40,13 @@ public:
 
     void ShowTip(const QString& text) override { tips.append(text); }
     void ShowError(const QString& text) override { errors.append(text); }
+    // Records the question and answers with the next queued answer, OK when
+    // none is queued.
+    bool Confirm(const QString& text) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
     void SetParamFrame(QWidget* frame) override;
     void SetLanguageRefresh(std::function<void()> refresh) override { languageRefresh = std::move(refresh); }
     bool Busy() const override { return busy; }
@@ -67,6 +74,8 @@ public:
     QStringList tips;
 
     QStringList errors;
+    QStringList questions;
+    QList<bool> answers;
     QWidget* hostedFrame = nullptr;
     int refreshRuns = 0;
     std::function<void()> languageRefresh;

@@ -2,11 +2,12 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include "CloseBox.h"
 
 namespace {
 
@@ -261,7 +262,9 @@ TEST(ScreenWindow, activationByTheUserIsAFocusEventBringingToFrontIsNot)
     area.removeSubWindow(second.get());
 }
 
-TEST(ScreenWindow, closingTheWindowOnlyMinimisesIt)
+// Whether the screen closes is for its owner to decide; the window only says
+// that its close box was pressed.
+TEST(ScreenWindow, theCloseBoxIsReportedAndTheWindowStays)
 {
     QMdiArea area;
     area.resize(800, 600);
@@ -269,10 +272,12 @@ TEST(ScreenWindow, closingTheWindowOnlyMinimisesIt)
     auto window = Window(1, 64, 16);
     area.addSubWindow(window.get());
     window->show();
-    QPointer<TG_NWindow> alive(window.get());
-    window->close();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    QSignalSpy closeAsked(window.get(), &TG_NWindow::onClose);
+    clickCloseBox(window.get());
     QCoreApplication::processEvents();
-    ASSERT_TRUE(alive);
-    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(closeAsked.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
     area.removeSubWindow(window.get());
 }

@@ -47,7 +47,9 @@ void writeLanguageFiles(const QString& appFolder)
                             {"TextProcessing", "Text"}, {"PleaseSelectAFile", "Please select a screen"},
                             {"FirstPage", "First page"}, {"LastPage", "Last page"}, {"AddRegion", "Add region"},
                             {"About", "About Velmora"}, {"Error", "Error"}, {"InitializeSuccess", "Ready"},
-                            {"CodePageAtNextStart", "Code page %1 now, %2 from the next start"}}));
+                            {"CodePageAtNextStart", "Code page %1 now, %2 from the next start"},
+                            {"ScreenNotSavedClose", "Not saved. Close anyway? Save it elsewhere, such as %1."},
+                            {"ScreenNotSavedExit", "Not saved. End anyway? Save it elsewhere, such as %1."}}));
     writeFile(appFolder + "/language/SimplifiedChinese.dll",
               languageFile({{"mFile", "文件"}, {"mSetting", "设置"}, {"mNew", "新建"}, {"program", "节目"},
                             {"text", "字幕"}, {"screen", "屏幕"}, {"delete", "删除"}, {"Black", "黑色"},

@@ -26,6 +26,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFixture.h"
+#include "CloseBox.h"
 #include "NControl.h"
 #include "NFile.h"
 #include "NLanguage.h"
@@ -46,6 +47,7 @@
 #include "StartupForms.h"
 #include "SerialPortList.h"
 #include "StatusPanel.h"
+#include "ReadOnlyFolder.h"
 #include "TipBox.h"
 
 namespace {
@@ -60,6 +62,21 @@ protected:
     }
 
     QString projectFile(const QString& name) const { return home.path() + "/ProjFile/" + name; }
+    // A saved default screen named `name` in a folder of its own, made here.
+    QString projectIn(const QString& folder, const QString& name) const
+    {
+        QDir().mkpath(home.path() + "/" + folder);
+        NqzFile screen;
+        screen.SetFolder(home.path() + "/" + folder + "/");
+        screen.SetFileName(name);
+        EXPECT_TRUE(screen.Save().ok());
+        return screen.GetPath();
+    }
+    static QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     QString config() const
     {
         QFile f(home.path() + "/config.xml");
@@ -853,4 +870,109 @@ TEST_F(MainWindow, closingTheLastScreenFromItsPopUpEmptiesThePanelArea)
     EXPECT_TRUE(QFileInfo::exists(path)) << "saved without asking";
     m->UpdateCommStatus();
     EXPECT_EQ(m->commPanel->text(), "NULL");
+}
+
+// Leaving saves the screens that changed and nothing else. A screen opened
+// from a folder the user may not write is left alone when nothing changed;
+// when something did, the user is asked, with the file, what is lost and
+// where it can be saved instead, and may keep the program running to do so.
+TEST_F(MainWindow, leavingSavesChangedScreensAndAsksAboutOnesThatCannotBeSaved)
+{
+    const struct
+    {
+        const char* name;
+        bool change;
+        bool readOnly;
+        QList<bool> answers; // to the one question, when one is asked
+        bool written;
+        bool ends;
+    } cases[] = {
+        {"unchanged, read-only folder", false, true, {}, false, true},
+        {"changed, read-only folder, ended anyway", true, true, {true}, false, true},
+        {"changed, read-only folder, kept running", true, true, {false}, false, false},
+        {"changed, writable folder", true, false, {}, true, true},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("case%1").arg(++number);
+        const QString path = projectIn(folder, "Hall.qzl");
+        const QByteArray before = bytes(path);
+        AppWindow w({path});
+        w.show();
+        ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+        if (c.change)
+            clickTool(w->addBar, w->addProg);
+        const QString saveInstead = QDir::toNativeSeparators(w->Settings().ProjectFolder);
+        std::optional<ReadOnlyFolder> readOnly;
+        if (c.readOnly) {
+            readOnly.emplace(home.path() + "/" + folder);
+            if (!readOnly->failure().isEmpty())
+                GTEST_SKIP() << "no folder can be made read-only here: " << readOnly->failure().toStdString();
+        }
+        messages.boxes.clear();
+        messages.answers = c.answers;
+
+        w->close();
+        ASSERT_EQ(messages.boxes.size(), c.answers.size());
+        if (!c.answers.isEmpty()) {
+            EXPECT_TRUE(messages.boxes[0].question);
+            const QString text = messages.boxes[0].text;
+            EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(path) + ": Not saved. End anyway? Save it elsewhere, "
+                                        "such as " + saveInstead + ".\n" + QDir::toNativeSeparators(path) + ": "))
+                << text.toStdString();
+        }
+        EXPECT_EQ(w->isVisible(), !c.ends);
+        EXPECT_EQ(w->treeView->topLevelItemCount(), c.ends ? 0 : 1);
+        if (c.written) {
+            EXPECT_TRUE(bytes(path).contains("<program")) << "the new program was saved";
+        } else {
+            EXPECT_EQ(bytes(path), before);
+        }
+        if (c.ends) {
+            EXPECT_TRUE(config().contains("<OpenFile>" + path + "</OpenFile>")) << config().toStdString();
+        }
+    }
+}
+
+// The close box of a screen window does what the tree's Close does: the
+// screen is saved when it changed, and closes; one that cannot be saved is
+// closed only when the user lets its changes go.
+TEST_F(MainWindow, theCloseBoxOfAScreenWindowClosesTheScreenAsTheTreesCloseDoes)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    const auto screenWindow = [m] { return qobject_cast<TG_NWindow*>(m->mdiArea->subWindowList().value(0)); };
+    ASSERT_NE(screenWindow(), nullptr);
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([m] { return m->treeView->topLevelItemCount() == 0; })) << "the close box did nothing";
+    EXPECT_TRUE(m->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(m->HostedPanel(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(projectFile("screen-1.qzl")));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+
+    const QString path = projectIn("readonly", "Hall.qzl");
+    const QByteArray before = bytes(path);
+    m->Control()->OpenFile(path);
+    ASSERT_NE(screenWindow(), nullptr);
+    clickTool(m->addBar, m->addProg);
+    const ReadOnlyFolder readOnly(home.path() + "/readonly");
+    if (!readOnly.failure().isEmpty())
+        GTEST_SKIP() << "no folder can be made read-only here: " << readOnly.failure().toStdString();
+
+    messages.answers = {false, true};
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([this] { return messages.boxes.size() == 1; }));
+    EXPECT_TRUE(messages.boxes[0].question);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(QDir::toNativeSeparators(path) + ": Not saved. Close anyway?"))
+        << messages.boxes[0].text.toStdString();
+    EXPECT_EQ(m->treeView->topLevelItemCount(), 1) << "Cancel keeps the screen";
+    ASSERT_NE(screenWindow(), nullptr);
+    EXPECT_TRUE(screenWindow()->isVisible());
+
+    clickCloseBox(screenWindow());
+    ASSERT_TRUE(waitFor([m] { return m->treeView->topLevelItemCount() == 0; }));
+    EXPECT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(m->mdiArea->subWindowList().isEmpty());
+    EXPECT_EQ(bytes(path), before);
 }

@@ -54,6 +54,12 @@ public:
 
     void ShowTip(const QString& text) override { tips.append(text); }
     void ShowError(const QString& text) override { errors.append(text); }
+    // No test here expects a question: it is recorded with the errors.
+    bool Confirm(const QString& text) override
+    {
+        errors.append(text);
+        return true;
+    }
     void SetParamFrame(QWidget* frame) override
     {
         if (frame == hosted)

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "AppStartup.h"
@@ -136,6 +138,71 @@ TEST(Startup, anExceptionFromAnEventHandlerIsShownAndTheLoopGoesOn)
     EXPECT_EQ(messages.boxes[0].text, "disk full");
     EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
     EXPECT_TRUE(messages.boxes[1].text.isEmpty()) << "any other thrown object shows an empty message";
+}
+
+namespace {
+
+// A permanent form that cannot be made.
+class FailingForm : public QDialog
+{
+public:
+    explicit FailingForm(QWidget* owner) : QDialog(owner) { throw std::runtime_error("no memory for the form"); }
+};
+
+// Adds a FailingForm after the other permanent forms of the main window, once
+// it is shown and before it makes them, and counts the window's closes.
+class FailAfterTheStartupForms : public QObject
+{
+public:
+    FailAfterTheStartupForms() { qApp->installEventFilter(this); }
+    ~FailAfterTheStartupForms() override { qApp->removeEventFilter(this); }
+
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<TMainForm*>(watched);
+        if (event->type() == QEvent::Close && window)
+            ++closes;
+        if (event->type() == QEvent::Show && window && window->CreateStartupForms) {
+            window->CreateStartupForms = [make = std::exchange(window->CreateStartupForms, {}), window] {
+                make();
+                FailingForm form(window);
+            };
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The main window is on the screen before the other permanent forms are made:
+// one that cannot be made is shown, and the program ends.
+TEST(Startup, aFormWhoseConstructorThrowsIsShownAndEndsTheProgram)
+{
+    TempAppFolder home;
+    writeLanguageFiles(home.path());
+    writeConfig(home.path(), 2, false);
+    QTemporaryDir runtime;
+    RecordingMessages messages;
+    FailAfterTheStartupForms failing;
+    bool ranOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&ranOut] {
+        ranOut = true;
+        QCoreApplication::exit(1);
+    });
+    limit.start(kWaitLimitMs);
+
+    EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
+    EXPECT_FALSE(ranOut) << "the program went on after the failure";
+    EXPECT_EQ(failing.closes, 1) << "the main window closes, rather than the failure breaking out of the event loop";
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, "no memory for the form");
+    EXPECT_EQ(messages.boxes[0].kind, MessageService::Kind::Error);
+    EXPECT_EQ(MainForm, nullptr);
 }
 
 TEST(Startup, realMessageBoxesShowTheirTextAsPlainText)
