@@ -24,6 +24,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFolder.h"
+#include "DialogPlacement.h"
 #include "IniFile.h"
 #include "MarkerFile.h"
 #include "MessageService.h"
@@ -69,6 +70,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), m_arguments(arguments)
 {
     MainForm = this;
+    // Every dialog the program shows belongs to this window.
+    DialogPlacement::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
