@@ -10,6 +10,7 @@
 #include "ScreenRequest.h"
 
 #include <QIODevice>
+#include <QLayout>
 
 DeviceDialog::DeviceDialog(QWidget* owner, DeviceDialogContext context)
     : QDialog(owner), m_context(std::move(context))
@@ -44,6 +45,10 @@ void DeviceDialog::done(int result)
 void DeviceDialog::showEvent(QShowEvent* event)
 {
     FormShow();
+    // The texts FormShow filled in take their room now, before the window is
+    // mapped and placed, not in a resize after it is on the screen.
+    if (layout())
+        layout()->activate();
     QDialog::showEvent(event);
 }
 

@@ -22,6 +22,7 @@
 
 #include "AnsiCodec.h"
 #include "AppFolder.h"
+#include "DialogPlacement.h"
 #include "IniFile.h"
 #include "MarkerFile.h"
 #include "MessageService.h"
@@ -71,6 +72,8 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     : QMainWindow(parent), m_arguments(arguments), m_serialPorts(std::move(serialPorts))
 {
     MainForm = this;
+    // Every dialog the program shows belongs to this window.
+    DialogPlacement::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));

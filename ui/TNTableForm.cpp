@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -76,22 +75,6 @@ TNTableForm::TNTableForm(QWidget* owner, const NLanguage& language, QTextEdit* c
     connect(tableUseFixedWidth, &QCheckBox::toggled, this, &TNTableForm::tableUseFixedWidthClick);
     connect(btnOk, &QPushButton::clicked, this, &TNTableForm::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-// From the text panel the owner is a rich-text editor that is not on the
-// screen yet (it opens on the new table), so the dialog is centred on the
-// nearest window that is.
-void TNTableForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    for (const QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (up->isWindow() && up->isVisible()) {
-            move(up->geometry().center() - rect().center());
-            return;
-        }
-    }
 }
 
 void TNTableForm::tableUseFixedWidthClick()

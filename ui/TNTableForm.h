@@ -39,9 +39,6 @@ public slots:
     void tableUseFixedWidthClick();
     void btnOkClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     const NLanguage& m_language;
     QPointer<QTextEdit> m_control;

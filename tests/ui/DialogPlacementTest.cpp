@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "DialogPlacement.h"
+#include "NLanguage.h"
+#include "StartupForms.h"
+#include "TMainForm.h"
+#include "TNPasswordForm.h"
+#include "TScreenSettingForm.h"
+
+namespace {
+
+// How far a frame may be from the main window's centre: rounding of odd sizes.
+constexpr int CentreSlack = 3;
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The dialog's frame is centred on the main window's and wholly on the
+// screen's free area, once the layout work its showing queued has run. A
+// frame wider or taller than the free area starts at its edge instead, so
+// that the title bar stays on the screen.
+void ExpectPlaced(QWidget* dialog, const QWidget* main, const std::string& when)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect frame = dialog->frameGeometry();
+    const QRect available = main->screen()->availableGeometry();
+    const QPoint off = frame.center() - main->frameGeometry().center();
+    const std::string shown = when + ": frame " + Describe(frame).toStdString() + ", main window "
+                              + Describe(main->frameGeometry()).toStdString() + ", free area "
+                              + Describe(available).toStdString();
+    if (frame.width() <= available.width()) {
+        EXPECT_LE(std::abs(off.x()), CentreSlack) << shown;
+        EXPECT_TRUE(frame.left() >= available.left() && frame.right() <= available.right()) << shown;
+    } else {
+        EXPECT_EQ(frame.left(), available.left()) << shown;
+    }
+    if (frame.height() <= available.height()) {
+        EXPECT_LE(std::abs(off.y()), CentreSlack) << shown;
+        EXPECT_TRUE(frame.top() >= available.top() && frame.bottom() <= available.bottom()) << shown;
+    } else {
+        EXPECT_EQ(frame.top(), available.top()) << shown;
+    }
+}
+
+} // namespace
+
+// The program's dialogs with the language files and fonts it ships.
+class DialogPlacementTest : public ::testing::Test
+{
+protected:
+    DialogPlacementTest()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("language"));
+        for (int type = 0; type < NLanguage::LanguageCount; ++type)
+            QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
+                        home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
+    }
+
+    // A started window in `language`, the password lock on, with one screen.
+    std::unique_ptr<AppWindow> Start(int language)
+    {
+        writeConfig(home.path(), language, true);
+        acceptScreenSettings();
+        auto app = std::make_unique<AppWindow>();
+        app->show();
+        EXPECT_TRUE(waitFor([&] { return (*app)->treeView->topLevelItemCount() == 1; }));
+        return app;
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+};
+
+class ScreenSettingPlacement : public DialogPlacementTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// The screen settings were placed with the size they had before their texts
+// were filled in, then grew to the right and down: off-centre in every
+// language and past the screen's edge in the longer ones.
+TEST_P(ScreenSettingPlacement, opensCentredOnTheMainWindowAndOnTheScreenEveryTime)
+{
+    const auto app = Start(GetParam());
+    TMainForm* main = app->window.get();
+    const std::string language = NLanguage::FileName(GetParam()).toStdString();
+    for (int opening = 0; opening < 6; ++opening) {
+        const bool newScreen = opening % 2 == 1;
+        const std::string when = language + (newScreen ? ", Ctrl+N" : ", F5") + " opening " + std::to_string(opening);
+        bool placed = false;
+        onNextModal([&](QWidget* prompt) {
+            ASSERT_NE(qobject_cast<TNPasswordForm*>(prompt), nullptr) << when;
+            ExpectPlaced(prompt, main, when + " (password prompt)");
+            onNextModal([&](QWidget* dialog) {
+                ASSERT_NE(qobject_cast<TScreenSettingForm*>(dialog), nullptr) << when;
+                ExpectPlaced(dialog, main, when);
+                placed = true;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            QTest::keyClicks(qobject_cast<TNPasswordForm*>(prompt)->pwEdit, QStringLiteral("593"));
+            QTest::keyClick(prompt, Qt::Key_Return);
+        });
+        QApplication::setActiveWindow(main);
+        if (newScreen)
+            QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+        else
+            QTest::keyClick(main, Qt::Key_F5);
+        EXPECT_TRUE(placed) << when;
+    }
+    EXPECT_EQ(main->treeView->topLevelItemCount(), 1) << "Esc keeps no new screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenSettingPlacement,
+                         ::testing::Values(NLanguage::English, NLanguage::Russian, NLanguage::Spanish,
+                                           NLanguage::Polish, NLanguage::SimplifiedChinese),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return NLanguage::FileName(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
+
+// The permanent forms are hidden and shown again: each showing is centred on
+// where the main window is now, not where it was the first time.
+TEST_F(DialogPlacementTest, permanentFormsAreCentredAgainEachTimeTheyAreShown)
+{
+    const auto app = Start(NLanguage::Russian);
+    TMainForm* main = app->window.get();
+    const QList<QDialog*> forms = main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(forms.size(), 12);
+    const QPoint start = main->pos();
+    for (QDialog* form : forms) {
+        const std::string name = form->metaObject()->className();
+        for (const QPoint shift : {QPoint(0, 0), QPoint(-24, -16)}) {
+            main->move(start + shift);
+            form->show();
+            ExpectPlaced(form, main, name + " after a move by " + std::to_string(shift.x()));
+            form->close();
+        }
+    }
+}
+
+// A dialog that grows while it is open stays on the screen; once the user
+// has moved it, it keeps its place as long as it fits.
+TEST_F(DialogPlacementTest, aDialogThatGrowsWhileOpenStaysOnTheScreen)
+{
+    const auto app = Start(NLanguage::English);
+    TMainForm* main = app->window.get();
+    const QRect available = main->screen()->availableGeometry();
+    QDialog dialog(main);
+    dialog.resize(300, 200);
+    dialog.show();
+    ExpectPlaced(&dialog, main, "shown");
+
+    dialog.resize(available.width() - 40, 260);
+    ExpectPlaced(&dialog, main, "grown while placed");
+
+    dialog.resize(300, 200);
+    const QPoint moved = available.topLeft() + QPoint(available.width() - 320, 10);
+    dialog.move(moved);
+    dialog.resize(300, 220);
+    EXPECT_EQ(dialog.pos(), moved) << "a moved dialog that still fits stays where the user put it";
+    dialog.resize(600, 220);
+    EXPECT_TRUE(available.contains(dialog.frameGeometry())) << Describe(dialog.frameGeometry()).toStdString();
+    EXPECT_EQ(dialog.pos().y(), moved.y());
+}
+
+TEST(DialogPlacementGeometry, centresOnTheOwnerAndKeepsTheTitleBarInsideTheArea)
+{
+    const QRect area(0, 30, 1000, 700);
+    // Centred, wholly inside.
+    EXPECT_EQ(DialogPlacement::CentredFrame(QSize(200, 100), QRect(100, 100, 600, 400), area), QPoint(300, 250));
+    // Owner near the right edge: pulled in.
+    EXPECT_EQ(DialogPlacement::CentredFrame(QSize(400, 100), QRect(700, 100, 300, 400), area), QPoint(600, 250));
+    // Owner above the free area (a panel on top): pulled down.
+    EXPECT_EQ(DialogPlacement::CentredFrame(QSize(200, 300), QRect(0, 0, 400, 100), area), QPoint(100, 30));
+    // Larger than the area: its top-left corner stays inside.
+    EXPECT_EQ(DialogPlacement::CentredFrame(QSize(1200, 800), QRect(100, 100, 600, 400), area), QPoint(0, 30));
+}
