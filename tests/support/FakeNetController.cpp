@@ -90,6 +90,20 @@ FakeNetController::FakeNetController() : FakeNetController(Options{})
 FakeNetController::FakeNetController(Options options) : options_(std::move(options))
 {
     stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The UDP socket takes the port the system chose for the TCP listener, and
+    // another test running beside this one may hold that port for UDP already:
+    // then the pair is opened again on a port of the system's next choice.
+    constexpr int kTries = 20;
+    for (int attempt = 1; !openSockets(); ++attempt) {
+        closeSockets();
+        if (options_.port != 0 || !options_.tcp || attempt == kTries)
+            throw std::runtime_error("FakeNetController: cannot bind UDP on " + options_.address);
+    }
+    thread_ = std::thread(&FakeNetController::run, this);
+}
+
+bool FakeNetController::openSockets()
+{
     const sockaddr_in own = socketAddress(options_.address, options_.port);
     port_ = options_.port;
 
@@ -112,13 +126,22 @@ FakeNetController::FakeNetController(Options options) : options_(std::move(optio
             ::setsockopt(udp_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         }
         if (::bind(udp_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
-            throw std::runtime_error("FakeNetController: cannot bind UDP on " + options_.address);
+            return false;
         sockaddr_in bound{};
         socklen_t length = sizeof bound;
         ::getsockname(udp_, reinterpret_cast<sockaddr*>(&bound), &length);
         port_ = ntohs(bound.sin_port);
     }
-    thread_ = std::thread(&FakeNetController::run, this);
+    return true;
+}
+
+void FakeNetController::closeSockets()
+{
+    for (int* fd : {&listener_, &udp_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
 }
 
 FakeNetController::~FakeNetController()
@@ -128,9 +151,9 @@ FakeNetController::~FakeNetController()
     thread_.join();
     for (const auto& [fd, pending] : connections_)
         ::close(fd);
-    for (int fd : {listener_, udp_, stopFd_})
-        if (fd >= 0)
-            ::close(fd);
+    closeSockets();
+    if (stopFd_ >= 0)
+        ::close(stopFd_);
 }
 
 std::uint32_t FakeNetController::address() const

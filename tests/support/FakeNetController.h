@@ -112,6 +112,10 @@ public:
 private:
     void run();
     void accept();
+    // Opens the listener and the UDP socket as the options say; false when
+    // the UDP port is taken.
+    bool openSockets();
+    void closeSockets();
     bool serveStream(int fd, std::vector<std::uint8_t>& pending);  // false: close the connection
     void serveDatagram();
     // Returns false when the connection is to be closed.
