@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "NLanguage.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
@@ -55,6 +56,14 @@ void writeLanguageFiles(const QString& appFolder)
                             {"text", "字幕"}, {"screen", "屏幕"}, {"delete", "删除"}, {"Black", "黑色"},
                             {"White", "白色"}, {"mSystemSetting", "系统设置"}, {"TextProcessing", "文本处理"},
                             {"Deny", "禁止"}, {"Allow", "允许"}, {"PasswordError", "密码错误"}}));
+}
+
+void copyShippedLanguageFiles(const QString& sourceFolder, const QString& appFolder)
+{
+    QDir(appFolder).mkpath(QStringLiteral("language"));
+    for (int type = 0; type < NLanguage::LanguageCount; ++type)
+        QFile::copy(sourceFolder + QLatin1Char('/') + NLanguage::FileName(type),
+                    appFolder + QLatin1Char('/') + NLanguage::RelativePath(type));
 }
 
 void writeConfig(const QString& appFolder, int language, bool usePassword, const QStringList& openFiles)

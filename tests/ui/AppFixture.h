@@ -58,6 +58,9 @@ public:
 
 // Language files with the keys the tests look at, in two languages.
 void writeLanguageFiles(const QString& appFolder);
+// The nine language files the program ships, from `sourceFolder`, where the
+// program reads them.
+void copyShippedLanguageFiles(const QString& sourceFolder, const QString& appFolder);
 // A "config.xml" that starts the program in `language`, with a serial port
 // that does not exist, so no test opens a real one.
 void writeConfig(const QString& appFolder, int language, bool usePassword = true,

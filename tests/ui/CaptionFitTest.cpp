@@ -38,10 +38,7 @@ class CaptionFit : public ::testing::TestWithParam<int>
 protected:
     CaptionFit()
     {
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        for (int type = 0; type < NLanguage::LanguageCount; ++type)
-            QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
-                        home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
+        copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
     }
 
     static QString FormName(const QWidget* form)

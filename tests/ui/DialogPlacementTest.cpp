@@ -62,10 +62,7 @@ class DialogPlacementTest : public ::testing::Test
 protected:
     DialogPlacementTest()
     {
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        for (int type = 0; type < NLanguage::LanguageCount; ++type)
-            QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
-                        home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
+        copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
     }
 
     // A started window in `language`, the password lock on, with one screen.

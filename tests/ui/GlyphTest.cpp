@@ -159,15 +159,6 @@ private:
     int m_texts = 0;
 };
 
-// The language files the program ships, where the program reads them.
-void CopyLanguageFiles(const TempAppFolder& home)
-{
-    QDir(home.path()).mkpath(QStringLiteral("language"));
-    for (int type = 0; type < NLanguage::LanguageCount; ++type)
-        QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
-                    home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
-}
-
 } // namespace
 
 // Every Item and List text of every language file, in the font the
@@ -175,7 +166,7 @@ void CopyLanguageFiles(const TempAppFolder& home)
 TEST(Glyphs, everyLanguageTextHasGlyphsInTheInterfaceFont)
 {
     TempAppFolder home;
-    CopyLanguageFiles(home);
+    copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
     FontSubstitutes::installInterfaceFont();
     const QFont interfaceFont = QApplication::font();
     GlyphCheck check;
@@ -202,7 +193,7 @@ TEST(Glyphs, everyCaptionOfTheWindowsHasGlyphs)
 {
     TempAppFolder home;
     RecordingMessages messages;
-    CopyLanguageFiles(home);
+    copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
     writeConfig(home.path(), NLanguage::English, false);
     acceptScreenSettings();
     AppWindow app;

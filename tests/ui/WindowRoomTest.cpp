@@ -31,10 +31,7 @@ class WindowRoom : public ::testing::Test
 protected:
     WindowRoom()
     {
-        QDir(home.path()).mkpath(QStringLiteral("language"));
-        for (int type = 0; type < NLanguage::LanguageCount; ++type)
-            QFile::copy(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type),
-                        home.path() + QLatin1Char('/') + NLanguage::RelativePath(type));
+        copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
     }
 
     // A started window in `language` with one text and one hypertext region.
