@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 
 #include "NqzFile.h"
+#include "ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -531,21 +532,12 @@ TEST_F(ProjectFile, saveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
     const QByteArray before = readAll(path("kept.qzl"));
     s.AddProgram();
 
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    // Root writes anywhere; save as an ordinary user instead.
-    const bool asRoot = geteuid() == 0;
-    const auto writable = [this] {
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    if (asRoot && seteuid(65534) != 0) {
-        writable();
-        GTEST_SKIP() << "root without another user to become";
+    FileResult result = FileResult::success();
+    {
+        const ReadOnlyFolder readOnly(dir.path());
+        ASSERT_TRUE(readOnly.failure().isEmpty()) << readOnly.failure().toStdString();
+        result = s.Save();
     }
-    const FileResult result = s.Save();
-    if (asRoot) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
-    writable();
 
     expectRefusal(result, LanguageMessage("FileNotSaved").about(path("kept.qzl")));
     EXPECT_FALSE(result.message().arguments().value(0).isEmpty()) << "the system says why";
