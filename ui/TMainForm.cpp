@@ -37,6 +37,7 @@
 #include "NParamPanel.h"
 #include "NSetting.h"
 #include "Netrova.h"
+#include "PendingEdit.h"
 #include "QtNetWindowHost.h"
 #include "QtTranslation.h"
 #include "RichTextReport.h"
@@ -409,12 +410,15 @@ void TMainForm::ShowStartupNotices()
 // cannot be saved where it is.
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (!m_closed && !m_control->SaveBeforeExit()) {
-        event->ignore();
-        return;
-    }
-    if (!m_closed)
+    if (!m_closed) {
+        // Closing the window by its title bar leaves the focus where it was.
+        PendingEdit::Commit(this);
+        if (!m_control->SaveBeforeExit()) {
+            event->ignore();
+            return;
+        }
         FormClose();
+    }
     event->accept();
 }
 

@@ -21,6 +21,7 @@
 #include "NqzFile.h"
 #include "NqzProgram.h"
 #include "NqzRegion.h"
+#include "PendingEdit.h"
 #include "QtTranslation.h"
 #include "StatusPanel.h"
 #include "StartupForms.h"
@@ -41,6 +42,12 @@ QString projectFilter(const QString& description)
 
 void TMainForm::ConnectCommands()
 {
+    // Connected before every command's own handler, so that it runs first:
+    // a shortcut or a tool button leaves the focus in the field being typed
+    // in, and the command must find the field's number in the document.
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        connect(action, &QAction::triggered, this, [this] { PendingEdit::Commit(this); });
+
     connect(fNew, &QAction::triggered, this, &TMainForm::fNewClick);
     connect(fOpen, &QAction::triggered, this, &TMainForm::fOpenClick);
     connect(fSave, &QAction::triggered, this, &TMainForm::fSaveClick);
@@ -51,7 +58,10 @@ void TMainForm::ConnectCommands()
     connect(sSystem, &QAction::triggered, this, &TMainForm::sSystemClick);
     connect(aMenu, &QAction::triggered, this, &TMainForm::aMenuClick);
     connect(OLhelp, &QAction::triggered, this, &TMainForm::OLhelpClick);
-    connect(languageGroup, &QActionGroup::triggered, this, &TMainForm::LSimplifiedChinese1Click);
+    // Each item's own signal rather than the group's, which the group sends
+    // before the items' later connections run.
+    for (QAction* item : languageItems)
+        connect(item, &QAction::triggered, this, [this, item] { LSimplifiedChinese1Click(item); });
 
     connect(addProg, &QAction::triggered, this, &TMainForm::addProgClick);
     connect(pfAddProg, &QAction::triggered, this, &TMainForm::addProgClick);

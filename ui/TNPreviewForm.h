@@ -37,6 +37,8 @@ public:
     // stopped first.
     void Start(const PreviewParams& params);
     bool IsPlaying() const { return m_display != nullptr; }
+    // The record of the preview started last.
+    const PreviewParams& Params() const { return m_params; }
     // The screen planes of the preview started last; null before the first.
     DispBuffer* Buffer() const { return m_buffer.get(); }
     // The least time between two repaints: one refresh of the form's screen.
