@@ -1,7 +1,6 @@
 // The main window's file, tree, language and settings commands.
 #include "TMainForm.h"
 
-#include <QActionGroup>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
