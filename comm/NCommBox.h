@@ -98,7 +98,8 @@ signals:
     // A detection has ended, however it ended: a controller answered, none
     // did at any rate, or the port could not be opened. Its status text has
     // been delivered by then; a port error's text may carry an explanation,
-    // so the end is not to be told from the text.
+    // so the end is not to be told from the text. GetBaudrate() is then the
+    // rate that answered, or else the rate the line had before.
     void DetectEnded();
     void PortOpenFailed(const QString& message);
 

@@ -151,6 +151,7 @@ void NCommPort::StartDetect()
         return;
     m_detecting = true;
     m_try = 0;
+    m_rateBeforeDetect = m_rate;
     NextTry();
 }
 
@@ -168,22 +169,35 @@ void NCommPort::NextTry()
     if (!m_detecting)
         return;
     if (m_try >= int(std::size(NCommFrame::Rates))) {
-        m_detecting = false;
-        emit Report(QStringLiteral("DetectFail"), WinColor::Error, true, {});
+        FailDetect(QStringLiteral("DetectFail"), {});
         return;
+    }
+    // A port the detection opens is first opened at the user's rate, so
+    // whoever stores the rate of a newly opened port stores theirs.
+    if (!m_port->isOpen()) {
+        if (!OpenPort()) {
+            FailDetect(QStringLiteral("SerialPortOpenError"), DeniedPath());
+            return;
+        }
+        Announce();
     }
     m_rate = NCommFrame::Rates[m_try];
-    if (m_port->isOpen()) {
-        m_port->setBaudRate(m_rate);
-    } else if (!OpenPort()) {
-        m_detecting = false;
-        emit Report(QStringLiteral("SerialPortOpenError"), WinColor::Error, true, DeniedPath());
-        Announce();
-        return;
-    }
+    m_port->setBaudRate(m_rate);
     Announce();
     m_awaitingProceed = true;
     emit DetectWriteRequested();
+}
+
+// No rate answered: the line goes back to the rate the user had, announced
+// before the report so that whoever reads the rate on the report reads that.
+void NCommPort::FailDetect(const QString& key, const QString& deniedPath)
+{
+    m_detecting = false;
+    m_rate = m_rateBeforeDetect;
+    if (m_port->isOpen())
+        m_port->setBaudRate(m_rate);
+    Announce();
+    emit Report(key, WinColor::Error, true, deniedPath);
 }
 
 void NCommPort::ProceedDetect(quint64 id)

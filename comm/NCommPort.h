@@ -59,6 +59,7 @@ private:
     void Write(quint64 id, const QByteArray& frame);
     QString DeniedPath() const;
     void NextTry();
+    void FailDetect(const QString& key, const QString& deniedPath);
     void OnBytesWritten(qint64 count);
     void OnError(int error);
     void Announce();
@@ -79,5 +80,6 @@ private:
     bool m_detecting = false;
     bool m_awaitingProceed = false;
     int m_try = 0;
+    int m_rateBeforeDetect = 57600;
     QTimer m_tryTimer;
 };

@@ -75,7 +75,7 @@ TNCommSettingForm::TNCommSettingForm(QWidget* owner, NCommBox& commBox, NSetting
     // Opening happens on the serial thread: the state is shown once the port
     // has answered.
     connect(&m_commBox, &NCommBox::ActiveChanged, this, &TNCommSettingForm::OnActiveChanged);
-    connect(&m_commBox, &NCommBox::DetectEnded, this, &TNCommSettingForm::EndDetection);
+    connect(&m_commBox, &NCommBox::DetectEnded, this, &TNCommSettingForm::OnDetectEnded);
 
     ShowPortState(false);
     FillPortList();
@@ -313,10 +313,23 @@ void TNCommSettingForm::DetectionClick()
         return;
     setButtonTextColour(Detection, WinColor(WinColor::Error).toQColor());
     Detection->setText(Text("Detecting"));
-    if (!m_commBox.IsOpen() && CommPort->currentIndex() >= 0)
+    if (!m_commBox.IsOpen() && CommPort->currentIndex() >= 0) {
+        m_portBeforeDetect = m_commBox.GetPortName();
         OpenSelectedPort();
+    }
     m_commBox.StartDetect();
     m_detecting = true;
+}
+
+// A chosen port that never opened was only tried: the box goes back to the
+// port the user had, the one the settings still name. A port that opened is
+// the user's now, whatever the detection found on it.
+void TNCommSettingForm::OnDetectEnded()
+{
+    if (m_portBeforeDetect && !m_commBox.IsOpen())
+        m_commBox.SetPortName(*m_portBeforeDetect);
+    m_portBeforeDetect.reset();
+    EndDetection();
 }
 
 // However the detection ended, the button is usable again; a dialog closed

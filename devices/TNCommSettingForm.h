@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class NCommBox;
 class NLanguage;
@@ -99,6 +100,7 @@ private:
     QString Text(const char* key) const;
     void OpenSelectedPort();
     void OnActiveChanged(bool open);
+    void OnDetectEnded();
     void EndDetection();
     void BuildSerialPage();
     void BuildNetworkPage();
@@ -110,4 +112,6 @@ private:
     int m_translatedLanguage = -1;
     NqzFile* m_screen = nullptr;
     bool m_detecting = false;
+    // The box's port when a detection opened the chosen one, until it ends.
+    std::optional<QString> m_portBeforeDetect;
 };

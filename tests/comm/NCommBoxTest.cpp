@@ -231,6 +231,64 @@ TEST_F(SerialLineTest, detectionFailsCleanlyWhenNothingAnswers)
     }
 }
 
+// However a detection ends, the box and the line agree on one rate: the rate
+// that answered, or, when none did, the rate the line had before, whether
+// the port was open, opened by the detection or could not be opened at all.
+TEST_F(SerialLineTest, detectionLeavesTheRateThatAnsweredOrElseTheRateTheLineHad)
+{
+    struct Case {
+        const char* name;
+        int controllerRate; // 0: nothing answers at all
+        bool openBefore;
+        bool portMissing;
+        int rateBefore;
+        QString report; // the detection's last text
+        int rateAfter;
+    };
+    const Case cases[] = {
+        {"a controller answers", 38400, true, false, 57600, "baudrate", 38400},
+        {"nothing answers on the open port", 0, true, false, 57600, T("DetectFail"), 57600},
+        {"the controller answers only at a rate never tried", 4800, true, false, 19200, T("DetectFail"), 19200},
+        {"nothing answers on the port the detection opened", 0, false, false, 38400, T("DetectFail"), 38400},
+        {"the port cannot be opened", 0, false, true, 57600, T("SerialPortOpenError"), 57600},
+    };
+    const QString missing = "/dev/velmora-no-such-port";
+    box->SetReplyTimeout(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetActive(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, kWaitLimitMs));
+        controller->setSilent(c.controllerRate == 0);
+        controller->setBaudrate(c.controllerRate == 0 ? 57600 : c.controllerRate);
+        const QString port = c.portMissing ? missing : controller->portName();
+        box->SetPortName(port);
+        if (c.openBefore)
+            ASSERT_TRUE(open(c.rateBefore));
+        else
+            box->SetBaudrate(c.rateBefore);
+        // An answer comes only at the controller's rate, but in time only at
+        // the pace the controller keeps.
+        box->SetDetectInterval(c.controllerRate == 38400 ? 500 : 100);
+        texts.clear();
+        controller->clearFrames();
+
+        box->StartDetect();
+        ASSERT_TRUE(waitForText(c.report));
+        EXPECT_EQ(box->GetBaudrate(), c.rateAfter);
+        EXPECT_EQ(box->GetPortName().toStdString(), port.toStdString());
+        if (c.portMissing) {
+            EXPECT_FALSE(box->IsOpen());
+            continue;
+        }
+        ASSERT_TRUE(box->IsOpen());
+        const std::size_t tries = controller->frames().size();
+        box->TestScreen('1'); // goes out at the rate the port is set to
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controller->frames().size() > tries; }, kWaitLimitMs));
+        EXPECT_EQ(controller->frames().back().command, 'P');
+        EXPECT_EQ(controller->frames().back().baudrate, c.rateAfter);
+    }
+}
+
 TEST_F(SerialLineTest, firmwareGoesOutBlockByBlockWithProgress)
 {
     ASSERT_TRUE(open());

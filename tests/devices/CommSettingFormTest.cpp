@@ -229,6 +229,93 @@ TEST_F(CommSettingForm, everyEndOfADetectionGivesTheButtonBackAndTheDialogKeepsI
     }
 }
 
+// The user's port answers at 57600 in "config.xml". A detection that finds no
+// controller leaves that port and rate in the dialog, in the serial box, on
+// the line and in the settings, also when the dialog was closed while it ran,
+// and the dialog shown afresh says so; one that finds a controller keeps the
+// rate that answered everywhere.
+TEST_F(CommSettingForm, detectionKeepsTheRateThatAnsweredOrElseThePortAndRateTheUserHad)
+{
+    enum class Start { PortOpen, PortClosed, MissingPortChosen, NoPortListed };
+    struct Case {
+        const char* name;
+        int controllerRate; // 0: nothing answers
+        Start start;
+        bool closeWhileRunning;
+        const char* report; // the detection's last text
+        int rateAfter;
+    };
+    const Case cases[] = {
+        {"a controller answers", 19200, Start::PortOpen, false, "DetectSuccess", 19200},
+        {"nothing answers", 0, Start::PortOpen, false, "DetectFail", 57600},
+        {"the controller answers only at a rate never tried", 4800, Start::PortOpen, false, "DetectFail", 57600},
+        {"the dialog is closed while nothing answers", 0, Start::PortOpen, true, "DetectFail", 57600},
+        {"nothing answers on the port the dialog opened", 0, Start::PortClosed, false, "DetectFail", 57600},
+        {"nothing answers on the port the detection opened", 0, Start::NoPortListed, false, "DetectFail", 57600},
+        {"the chosen port cannot be opened", 0, Start::MissingPortChosen, false, "SerialPortOpenError", 57600},
+    };
+    const QString missing = "/dev/velmora-no-such-port";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString port = controller->portName();
+        makeBox(c.start == Start::NoPortListed ? QStringList{}
+                : c.start == Start::MissingPortChosen ? QStringList{port, missing}
+                                                        : QStringList{port});
+        controller->setSilent(c.controllerRate == 0);
+        controller->setBaudrate(c.controllerRate == 0 ? 57600 : c.controllerRate);
+        // An answer comes only at the controller's rate, but in time only at
+        // the pace the controller keeps.
+        box->SetDetectInterval(c.controllerRate == 19200 ? 500 : 100);
+        box->SetReplyTimeout(300);
+        settings.CommPort = port;
+        settings.Baudrate = 57600;
+        settings.language = NLanguage::English;
+        if (c.start == Start::PortOpen) {
+            ASSERT_TRUE(openPort(57600));
+        } else {
+            box->SetPortName(port);
+            box->SetBaudrate(57600);
+        }
+        mainTexts.clear();
+        controller->clearFrames();
+        auto form = makeForm(nullptr);
+        form->show();
+        ASSERT_EQ(form->Baudrate->text(), "57600");
+        if (c.start == Start::MissingPortChosen) {
+            form->CommPort->setFocus();
+            QTest::keyClick(form->CommPort, Qt::Key_Down);
+            ASSERT_EQ(form->CommPort->currentText(), missing);
+        }
+
+        QTest::mouseClick(form->Detection, Qt::LeftButton);
+        if (c.closeWhileRunning) {
+            form->reject();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return mainTexts.contains(T(c.report)); }, kWaitLimitMs));
+        } else {
+            ASSERT_TRUE(waitForLabel(form->feedback, " >>> " + T(c.report), kWaitLimitMs))
+                << form->feedback->text().toStdString();
+            EXPECT_EQ(form->Baudrate->text().toInt(), c.rateAfter);
+            form->reject();
+        }
+        EXPECT_EQ(box->GetBaudrate(), c.rateAfter);
+        EXPECT_EQ(box->GetPortName().toStdString(), port.toStdString());
+        EXPECT_EQ(settings.Baudrate, c.rateAfter);
+        EXPECT_EQ(settings.CommPort.toStdString(), port.toStdString());
+        if (c.start != Start::MissingPortChosen) {
+            ASSERT_TRUE(box->IsOpen());
+            const std::size_t tries = controller->frames().size();
+            box->TestScreen('1'); // goes out at the rate the port is set to
+            ASSERT_TRUE(QTest::qWaitFor([&] { return controller->frames().size() > tries; }, kWaitLimitMs));
+            EXPECT_EQ(controller->frames().back().baudrate, c.rateAfter);
+        }
+
+        settings.language = NLanguage::Polish; // shown afresh, the dialog reads the box again
+        form->show();
+        EXPECT_EQ(form->Baudrate->text().toInt(), c.rateAfter);
+        form->reject();
+    }
+}
+
 // The longest status text the dialog gets is a port error that says why the
 // port cannot be used; in every language it wraps instead of widening the
 // dialog, right-to-left Persian too.

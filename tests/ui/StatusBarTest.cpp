@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -11,10 +14,13 @@
 #include <unistd.h>
 
 #include "AppFixture.h"
+#include "GivenPortList.h"
 #include "NCommBox.h"
 #include "NetMessageEvent.h"
 #include "NControl.h"
 #include "NFile.h"
+#include "NLanguage.h"
+#include "NSetting.h"
 #include "NqzFile.h"
 #include "StatusMessage.h"
 #include "StatusPanel.h"
@@ -114,6 +120,67 @@ TEST_F(StatusBar, communicationStateFollowsTheCurrentScreensModel)
     m->UpdateCommStatus();
     EXPECT_EQ(m->commPanel->text(), "Ethernet : 127.0.0.5");
     w.reset();
+    ::close(master);
+    ::close(slave);
+}
+
+// "config.xml" names the user's port at 57600. A detection that finds no
+// controller there leaves the communication state on that port and rate,
+// whether nothing answered on the open port or the port could not be opened.
+TEST_F(StatusBar, failedDetectionLeavesTheCommunicationStateOnThePortAndRateOfTheSettings)
+{
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0); // nothing answers on it
+    struct Case {
+        const char* name;
+        QString port;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"nothing answers", QString::fromLatin1(name), "Open"},
+        {"the port cannot be opened", "ttyVelmoraNoSuchPort", "Close"},
+    };
+    // The dialog tells the detection's texts apart by their words, which the
+    // few of the other tests leave out.
+    QDir(home.path() + "/language").removeRecursively();
+    copyShippedLanguageFiles(VELMORA_LANGUAGE_SOURCE_DIR, home.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeConfig(home.path(), NLanguage::English, false);
+        QFile config(home.path() + "/config.xml");
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        QByteArray xml = config.readAll();
+        config.close();
+        xml.replace("CommPort=\"ttyVelmoraNoSuchPort\"", "CommPort=\"" + c.port.toUtf8() + "\" Baudrate=\"57600\"");
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write(xml);
+        config.close();
+
+        AppWindow w({}, std::make_shared<GivenPortList>(QStringList{c.port}));
+        acceptScreenSettings();
+        w.show();
+        ASSERT_TRUE(waitFor([&] { return w->Control()->GetCurrentFile() != nullptr; }));
+        TMainForm* m = w.window.get();
+        m->Control()->GetCurrentFile()->Document().type = 0; // a serial-only model
+        m->CommBox()->SetDetectInterval(100);
+        const QString state = c.port + "  57600  " + m->Language().GetParam(c.state);
+        ASSERT_TRUE(waitFor([&] { return m->commPanel->text() == state; })) << m->commPanel->text().toStdString();
+
+        onNextModal([](QWidget* dialog) {
+            auto* form = qobject_cast<TNCommSettingForm*>(dialog);
+            ASSERT_NE(form, nullptr) << "expected the communication settings dialog";
+            QTest::mouseClick(form->Detection, Qt::LeftButton);
+            ASSERT_TRUE(form->Detecting());
+            EXPECT_TRUE(waitFor([form] { return !form->Detecting(); }));
+            EXPECT_EQ(form->Baudrate->text(), "57600");
+            form->reject();
+        });
+        QTest::mouseDClick(m->commPanel, Qt::LeftButton);
+        EXPECT_EQ(m->commPanel->text().toStdString(), state.toStdString());
+        EXPECT_EQ(m->Settings().Baudrate, 57600);
+        EXPECT_EQ(m->Settings().CommPort.toStdString(), c.port.toStdString());
+    }
     ::close(master);
     ::close(slave);
 }
