@@ -29,22 +29,15 @@ constexpr int LargestSize = 199;
 BackgroundTextEditor::BackgroundTextEditor(NEditorHost& host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("AdvPanel3"));
-    BuildRow();
+    BuildTools();
     InitEditor();
     CaptionRoom::FitLists(this);
 }
 
-void BackgroundTextEditor::BuildRow()
+void BackgroundTextEditor::BuildTools()
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    // The tools in two rows, the character tools above the paragraph tools,
-    // so that the panel stays narrow enough for the window beside the
-    // parameters.
-    auto* row = new QHBoxLayout;
-    column->addLayout(row);
-    auto* paragraphRow = new QHBoxLayout;
-    column->addLayout(paragraphRow);
 
     m_row = new RichTextFormatRow(LargestSize, this);
     RichTextFormatControls::operator=(*m_row);
@@ -61,18 +54,29 @@ void BackgroundTextEditor::BuildRow()
     InsertPic = new QToolButton(this);
     InsertPic->setObjectName(QStringLiteral("InsertPic"));
     InsertPic->setIcon(ResourceIcon(QStringLiteral("picture")));
-    // The keyboard takes the vertical alignments in the order they stand.
-    setTabOrder(EditValignTop, EditValignCenter);
-
-    for (QWidget* widget : std::initializer_list<QWidget*>{EditFont, EditSize, EditColor, EditBold, EditItalic,
-                                                           EditUnderline})
-        row->addWidget(widget);
-    row->addStretch(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{EditAlignLeft, EditAlignCenter, EditAlignRight,
-                                                           EditAlignNone, EditValignTop, EditValignCenter,
-                                                           EditValignBottom, charSpacing, lineSpacing, InsertPic})
-        paragraphRow->addWidget(widget);
-    paragraphRow->addStretch(1);
+    // The tools stand in short rows, no wider than the font list, each row
+    // one kind of formatting: the panels that hold the editor put it beside
+    // their parameters within the width of the window.
+    const std::initializer_list<std::initializer_list<QWidget*>> rows{
+        {EditFont},
+        {EditSize, EditColor},
+        {EditBold, EditItalic, EditUnderline, charSpacing},
+        {EditAlignLeft, EditAlignCenter, EditAlignRight, EditAlignNone, lineSpacing},
+        {EditValignTop, EditValignCenter, EditValignBottom, InsertPic},
+    };
+    QWidget* previous = nullptr;
+    for (const auto& tools : rows) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* tool : tools) {
+            row->addWidget(tool);
+            // The keyboard takes the tools in the order they stand.
+            if (previous)
+                setTabOrder(previous, tool);
+            previous = tool;
+        }
+        row->addStretch(1);
+        column->addLayout(row);
+    }
 
     rve = new QTextEdit(this);
     rve->setObjectName(QStringLiteral("rve"));

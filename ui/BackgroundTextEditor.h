@@ -14,8 +14,8 @@ class QTextEdit;
 class QToolButton;
 class RichTextFormatRow;
 
-// The rich-text background of the countdown and temperature panels: a
-// formatting row (font, size, colour, bold, italic, underline, paragraph and
+// The rich-text background of the countdown and temperature panels: the
+// formatting tools (font, size, colour, bold, italic, underline, paragraph and
 // vertical alignment, character and line spacing, picture) over the editor.
 // Formatting applies to the selection, or to what is typed next, and the row
 // follows the caret. The panel that holds it writes the document and the
@@ -68,7 +68,7 @@ public slots:
     void rveCurParaStyleChanged();
 
 private:
-    void BuildRow();
+    void BuildTools();
     void InitEditor();
     void SetDocument(QTextDocument* document);
 

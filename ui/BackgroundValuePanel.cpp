@@ -50,10 +50,10 @@ void BackgroundValuePanel::PlacePositions(QGridLayout* grid, int row)
 {
     grid->addWidget(LabelPosH, row, 0);
     grid->addWidget(PosH, row, 1);
-    grid->addWidget(PosHMiddle, row, 2, 1, 2);
+    grid->addWidget(PosHMiddle, row, 2);
     grid->addWidget(LabelPosV, row + 1, 0);
     grid->addWidget(PosV, row + 1, 1);
-    grid->addWidget(PosVMiddle, row + 1, 2, 1, 2);
+    grid->addWidget(PosVMiddle, row + 1, 2);
 }
 
 void BackgroundValuePanel::AddBackground(QHBoxLayout* row)

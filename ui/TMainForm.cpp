@@ -318,7 +318,13 @@ void TMainForm::showEvent(QShowEvent* event)
     m_shown = true;
     if (const QScreen* screen = this->screen()) {
         const QRect desktop = screen->availableGeometry();
-        resize(FirstShowSize(desktop.size()));
+        const QSize size = FirstShowSize(desktop.size());
+        resize(size);
+        // What the window has above the design height is the room the
+        // tallest panel asked for: the panel area takes it, and the screen
+        // windows keep theirs.
+        const int panelRoom = size.height() - (DesignSize.height() - DesignPanelHeight);
+        addiSplitter->setSizes({addiSplitter->sizes().value(0), panelRoom});
         move(desktop.center() - rect().center());
     }
     // After the window has been painted: the new-screen dialog may open from

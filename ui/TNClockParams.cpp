@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -30,6 +31,13 @@ const char* const ColourAttributes[] = {"hourColor", "secondColor", "hourHandCol
 QString Attribute(const char* name)
 {
     return QString::fromLatin1(name);
+}
+
+QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    return button;
 }
 
 } // namespace
@@ -76,10 +84,12 @@ void TNClockParams::BuildLayout()
     AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
     auto* background = new QGridLayout(AdvPanel3);
     bkEditor = new QPushButton(AdvPanel3);
-    AdvGlowButton2 = new QPushButton(QStringLiteral("↑"), AdvPanel3);
-    AdvGlowButton3 = new QPushButton(QStringLiteral("↓"), AdvPanel3);
-    AdvGlowButton4 = new QPushButton(QStringLiteral("←"), AdvPanel3);
-    AdvGlowButton5 = new QPushButton(QStringLiteral("→"), AdvPanel3);
+    // Arrow buttons, as small as the arrows they show, so that the box with
+    // the editor and the offset stays narrow beside the clock.
+    AdvGlowButton2 = ArrowButton(Qt::UpArrow, AdvPanel3);
+    AdvGlowButton3 = ArrowButton(Qt::DownArrow, AdvPanel3);
+    AdvGlowButton4 = ArrowButton(Qt::LeftArrow, AdvPanel3);
+    AdvGlowButton5 = ArrowButton(Qt::RightArrow, AdvPanel3);
     bkOffset = new QLabel(AdvPanel3);
     bkOffset->setObjectName(QStringLiteral("bkOffset"));
     background->addWidget(bkEditor, 0, 0, 1, 3);
@@ -88,9 +98,9 @@ void TNClockParams::BuildLayout()
     background->addWidget(AdvGlowButton5, 2, 2);
     background->addWidget(AdvGlowButton3, 3, 1);
     background->addWidget(bkOffset, 4, 0, 1, 3);
-    const QList<QPushButton*> moves{AdvGlowButton2, AdvGlowButton3, AdvGlowButton4, AdvGlowButton5};
+    const QList<QToolButton*> moves{AdvGlowButton2, AdvGlowButton3, AdvGlowButton4, AdvGlowButton5};
     for (int tag = 0; tag < moves.size(); ++tag)
-        connect(moves[tag], &QPushButton::clicked, this, [this, tag] { AdvGlowButton2Click(tag); });
+        connect(moves[tag], &QToolButton::clicked, this, [this, tag] { AdvGlowButton2Click(tag); });
     connect(bkEditor, &QPushButton::clicked, this, &TNClockParams::bkEditorClick);
     row->addWidget(AdvPanel3);
     row->addStretch(1);

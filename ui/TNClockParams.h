@@ -9,6 +9,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The parameter panel of clock regions: the dial's hour and second dots, the
 // three hands, their colours, and the offset of the rich-text background.
@@ -40,7 +41,7 @@ public:
     QComboBox *hourColor = nullptr, *secColor = nullptr, *hourHandColor = nullptr, *minuteHandColor = nullptr,
               *secondHandColor = nullptr;
     QPushButton* bkEditor = nullptr;
-    QPushButton *AdvGlowButton2 = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton4 = nullptr,
+    QToolButton *AdvGlowButton2 = nullptr, *AdvGlowButton3 = nullptr, *AdvGlowButton4 = nullptr,
                 *AdvGlowButton5 = nullptr;
     QLabel* bkOffset = nullptr;
 

@@ -26,6 +26,16 @@ const QDate Epoch(1970, 1, 1);
 
 enum UnitBit { SecondBit = 1, MinuteBit = 2, HourBit = 4, DayBit = 8 };
 
+// Widgets side by side at the left of one grid cell or span.
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    row->addStretch(1);
+    return row;
+}
+
 } // namespace
 
 qint64 TNCountDownParams::TargetSeconds(const QDate& date, const QTime& time)
@@ -70,26 +80,23 @@ void TNCountDownParams::BuildLayout()
     countDown = new QRadioButton(AdvPanel2);
     countUp = new QRadioButton(AdvPanel2);
 
-    grid->addWidget(UnitDay, 0, 0);
-    grid->addWidget(UnitHour, 0, 1);
-    grid->addWidget(UnitMin, 0, 2);
-    grid->addWidget(UnitSec, 0, 3);
-    grid->addWidget(CountColor, 0, 4);
-    grid->addWidget(UnitColor, 0, 5);
+    // A caption column and two value columns, so that the parameters stand
+    // beside the region box and the background within the window's width;
+    // the units and the two modes take a row each.
+    grid->addLayout(Row({UnitDay, UnitHour, UnitMin, UnitSec}), 0, 0, 1, 3);
     grid->addWidget(LabelTime, 1, 0);
-    grid->addWidget(TargetDate, 1, 1, 1, 2);
-    grid->addWidget(TargetTime, 1, 3, 1, 2);
+    grid->addWidget(TargetDate, 1, 1);
+    grid->addWidget(TargetTime, 1, 2);
     grid->addWidget(LabelFont, 2, 0);
-    grid->addWidget(UnitFont, 2, 1, 1, 2);
-    grid->addWidget(dispLang, 2, 3, 1, 2);
-    PlacePositions(grid, 3);
-    grid->addWidget(LabelText, 5, 0);
-    grid->addWidget(new QLabel(QStringLiteral("X"), AdvPanel2), 5, 1);
-    grid->addWidget(bgX, 5, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Y"), AdvPanel2), 5, 3);
-    grid->addWidget(bgY, 5, 4);
-    grid->addWidget(countDown, 6, 0, 1, 2);
-    grid->addWidget(countUp, 6, 2, 1, 2);
+    grid->addWidget(UnitFont, 2, 1);
+    grid->addWidget(dispLang, 2, 2);
+    grid->addWidget(CountColor, 3, 1);
+    grid->addWidget(UnitColor, 3, 2);
+    PlacePositions(grid, 4);
+    grid->addWidget(LabelText, 6, 0);
+    grid->addLayout(Row({new QLabel(QStringLiteral("X"), AdvPanel2), bgX}), 6, 1);
+    grid->addLayout(Row({new QLabel(QStringLiteral("Y"), AdvPanel2), bgY}), 6, 2);
+    grid->addLayout(Row({countDown, countUp}), 7, 0, 1, 3);
     row->addWidget(AdvPanel2);
 
     AddBackground(row);

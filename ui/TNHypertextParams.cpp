@@ -83,11 +83,14 @@ void TNHypertextParams::BuildLayout()
     ListBox->setObjectName(QStringLiteral("ListBox"));
     // A document name of the usual length stays whole beside the buttons.
     CaptionRoom::ShowsWhole(ListBox, QStringLiteral("hypertext12.hf"), ListBox->font());
-    listBox->addWidget(ListBox, 0, 0, 4, 1);
-    listBox->addWidget(addFile, 0, 1);
-    listBox->addWidget(delFile, 1, 1);
-    listBox->addWidget(moveUp, 2, 1);
-    listBox->addWidget(moveDown, 3, 1);
+    // The arrows beside the list and the wider buttons under it keep the box
+    // narrow enough for the region and effect boxes beside it.
+    listBox->addWidget(ListBox, 0, 0, 3, 1);
+    listBox->addWidget(moveUp, 0, 1);
+    listBox->addWidget(moveDown, 1, 1);
+    listBox->setRowStretch(2, 1);
+    listBox->addWidget(addFile, 3, 0);
+    listBox->addWidget(delFile, 4, 0);
     row->addWidget(AdvPanel2, 1);
 
     AdvPanel3 = new EffectsBox(this);

@@ -48,6 +48,15 @@ QPixmap Swatch(quint32 windowsColour)
     return swatch;
 }
 
+// The grid of a border page: the box around the pages already keeps its
+// margins, so the page adds none of its own.
+QGridLayout* PageGrid(QWidget* page)
+{
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 0, 0, 0);
+    return grid;
+}
+
 QLineEdit* DigitsEdit(QWidget* parent, int digits, bool signedValue)
 {
     auto* edit = new QLineEdit(parent);
@@ -138,7 +147,7 @@ void TNProgParams::BuildBorder()
 QWidget* TNProgParams::BuildClassicPage()
 {
     auto* page = new QWidget(BorderPageControl);
-    auto* grid = new QGridLayout(page);
+    auto* grid = PageGrid(page);
     borderEffectsLabel = new QLabel(page);
     borderDirectionLabel = new QLabel(page);
     borderColorLabel = new QLabel(page);
@@ -173,7 +182,7 @@ QWidget* TNProgParams::BuildClassicPage()
 QWidget* TNProgParams::BuildMagicPage()
 {
     auto* page = new QWidget(BorderPageControl);
-    auto* grid = new QGridLayout(page);
+    auto* grid = PageGrid(page);
     rbPurity = new QRadioButton(page);
     rbPurity->setObjectName(QStringLiteral("rbPurity"));
     rbMotley = new QRadioButton(page);
@@ -216,8 +225,10 @@ QWidget* TNProgParams::BuildMagicPage()
     grid->addWidget(rbfCustom, 2, 0);
     grid->addWidget(AdvGlowButton1, 2, 1, Qt::AlignLeft);
     grid->addWidget(custom_image, 2, 2);
+    // The effect names are the longest entries: they take the room of the
+    // pattern lists and the colour and picture column together.
     grid->addWidget(magic_effect_label, 3, 0);
-    grid->addWidget(magic_effect, 3, 1);
+    grid->addWidget(magic_effect, 3, 1, 1, 2);
     grid->addWidget(magic_speed_label, 4, 0);
     grid->addWidget(magic_speed, 4, 1);
 

@@ -39,19 +39,21 @@ void TNTempParams::BuildLayout()
     LabelAdjust = new QLabel(AdvPanel2);
     TempAdjust = new NumberSpinBox(AdvPanel2, -AdjustLimit, AdjustLimit);
 
+    // A caption column and two value columns, so that the parameters stand
+    // beside the region box and the background within the window's width.
     grid->addWidget(LabelUnit, 0, 0);
     grid->addWidget(UnitC, 0, 1);
     grid->addWidget(UintF, 0, 2);
     grid->addWidget(LabelFont, 1, 0);
     grid->addWidget(UnitFont, 1, 1);
-    grid->addWidget(CountColor, 1, 2);
-    grid->addWidget(UnitColor, 1, 3);
-    PlacePositions(grid, 2);
-    grid->addWidget(LabelText, 4, 0);
-    grid->addWidget(bgX, 4, 1);
-    grid->addWidget(bgY, 4, 2);
-    grid->addWidget(LabelAdjust, 5, 0);
-    grid->addWidget(TempAdjust, 5, 1);
+    grid->addWidget(CountColor, 2, 1);
+    grid->addWidget(UnitColor, 2, 2);
+    PlacePositions(grid, 3);
+    grid->addWidget(LabelText, 5, 0);
+    grid->addWidget(bgX, 5, 1);
+    grid->addWidget(bgY, 5, 2);
+    grid->addWidget(LabelAdjust, 6, 0);
+    grid->addWidget(TempAdjust, 6, 1);
     row->addWidget(AdvPanel2);
 
     AddBackground(row);

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -81,7 +81,6 @@ void TNTimeParams::BuildLayout()
     grid->addWidget(unitSize, 0, 2);
     grid->addWidget(LabelSpace, 1, 0);
     grid->addWidget(unitSpace, 1, 1);
-    grid->addWidget(replaceLocation, 1, 2);
     grid->addWidget(showDate, 2, 0);
     grid->addWidget(dateStyle, 2, 1);
     grid->addWidget(dateColor, 2, 2);
@@ -91,6 +90,9 @@ void TNTimeParams::BuildLayout()
     grid->addWidget(showTime, 4, 0);
     grid->addWidget(timeStyle, 4, 1);
     grid->addWidget(timeColor, 4, 2);
+    // The longest caption has a row of its own, under the parts it swaps,
+    // rather than widening a column of lists.
+    grid->addWidget(replaceLocation, 5, 0, 1, 3);
     row->addWidget(AdvPanel2);
 
     AdvPanel3 = new QGroupBox(this);
@@ -103,7 +105,9 @@ void TNTimeParams::BuildLayout()
     previewPanel->setPalette(black);
     previewImage = new QLabel(previewPanel);
     previewImage->setObjectName(QStringLiteral("previewImage"));
-    AdvPanel3->installEventFilter(this);
+    // The box keeps the sample centred, and grows to show all of it.
+    auto* sample = new QVBoxLayout(AdvPanel3);
+    sample->addWidget(previewPanel, 0, Qt::AlignCenter);
     row->addWidget(AdvPanel3, 1);
 
     connect(useSingleLine, &QRadioButton::clicked, this, [this] { useSingleLineClick(0); });
@@ -174,7 +178,8 @@ void TNTimeParams::SetPartShown(int part, bool shown)
     m_doc->SetAttribute(Attribute(ShownAttributes[part]), shown ? 1 : 0);
 }
 
-// The sample is the drawn content at its own size, centred in the third box.
+// The sample is the drawn content at its own size, in a black frame a few
+// pixels larger.
 void TNTimeParams::RefreshSample()
 {
     m_sample = QImage();
@@ -183,9 +188,7 @@ void TNTimeParams::RefreshSample()
     previewImage->setPixmap(m_sample.isNull() ? QPixmap() : QPixmap::fromImage(m_sample));
     previewImage->resize(m_sample.size());
     previewImage->move(SampleMargin, SampleMargin);
-    previewPanel->resize(m_sample.width() + 2 * SampleMargin, m_sample.height() + 2 * SampleMargin);
-    previewPanel->move((AdvPanel3->width() - previewPanel->width()) / 2,
-                       (AdvPanel3->height() - previewPanel->height()) / 2);
+    previewPanel->setFixedSize(m_sample.width() + 2 * SampleMargin, m_sample.height() + 2 * SampleMargin);
 }
 
 void TNTimeParams::RenderAndRefresh()
@@ -226,16 +229,4 @@ void TNTimeParams::unitSpaceChange()
         return;
     m_doc->SetAttribute(QStringLiteral("space"), unitSpace->text().toInt());
     RenderAndRefresh();
-}
-
-void TNTimeParams::AdvPanel3Resize()
-{
-    RefreshSample();
-}
-
-bool TNTimeParams::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == AdvPanel3 && event->type() == QEvent::Resize)
-        AdvPanel3Resize();
-    return NParamPanel::eventFilter(watched, event);
 }

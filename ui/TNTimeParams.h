@@ -51,11 +51,9 @@ public slots:
     void unitSizeClick(int tag);
     void showDateClick(int part);
     void unitSpaceChange();
-    void AdvPanel3Resize();
 
 protected:
     void ReplaceTexts(const NLanguage& texts) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildLayout();

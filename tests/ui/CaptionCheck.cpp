@@ -144,10 +144,41 @@ void CaptionCheck::CheckColumns(QTableView* grid)
     }
 }
 
+// A container laid out by its layout is as whole as what it holds; a group
+// box draws a frame around its contents, which is cut where the box is.
+void CaptionCheck::CheckPlace(QWidget* widget)
+{
+    if (widget->layout() && !qobject_cast<QGroupBox*>(widget))
+        return;
+    ++m_checked;
+    const QRect shown(widget->mapTo(m_area, QPoint(0, 0)), widget->size());
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRect room(up->mapTo(m_area, QPoint(0, 0)), up->size());
+        if (!room.contains(shown)) {
+            m_problems << QStringLiteral("%1 / %2: %3x%4 at %5,%6 is cut off by %7, %8x%9 at %10,%11")
+                              .arg(m_formName, WidgetName(widget))
+                              .arg(shown.width())
+                              .arg(shown.height())
+                              .arg(shown.x())
+                              .arg(shown.y())
+                              .arg(WidgetName(up))
+                              .arg(room.width())
+                              .arg(room.height())
+                              .arg(room.x())
+                              .arg(room.y());
+            return;
+        }
+        if (up == m_area)
+            return;
+    }
+}
+
 void CaptionCheck::Check(QWidget* widget)
 {
     if (m_skipped.contains(widget->objectName()))
         return;
+    if (m_area && widget != m_area && m_area->isAncestorOf(widget))
+        CheckPlace(widget);
     if (auto* grid = qobject_cast<QTableView*>(widget)) {
         CheckColumns(grid);
         return;

@@ -12,7 +12,8 @@ class QWidget;
 // word-wrapped labels by the height they need at their width, the columns of
 // grids by their headings and values, and a window's title by the room a
 // title bar needs. Pages of tab and stacked widgets are walked one after the
-// other.
+// other. Within an area that is given, it also looks at where things are:
+// every group box and every field it shows lies wholly inside it.
 class CaptionCheck
 {
 public:
@@ -23,6 +24,11 @@ public:
     // Leaves out the widgets named `objectName` (texts that are not captions,
     // or a window whose size its contents fix, not its title).
     void Skip(const QString& objectName) { m_skipped << objectName; }
+
+    // From now on each group box (its frame, the bottom line included) and
+    // each field walked inside `area` must lie wholly within every parent up
+    // to `area` and within `area` itself, which would otherwise cut it off.
+    void Within(QWidget* area) { m_area = area; }
 
     // Lets queued layout requests run until the sizes have passed up through
     // every level (page, panel, splitter, window), each of which asks the
@@ -36,12 +42,14 @@ public:
 private:
     void WalkChildren(QWidget* widget, QWidget* form);
     void Check(QWidget* widget);
+    void CheckPlace(QWidget* widget);
     void CheckTitle(QWidget* window);
     void CheckColumns(QTableView* grid);
     void Need(QWidget* widget, const QString& text, int needed, int available, const char* what);
 
     QString m_formName;
     QStringList m_skipped;
+    QWidget* m_area = nullptr;
     QStringList m_walked;
     QStringList m_problems;
     int m_checked = 0;

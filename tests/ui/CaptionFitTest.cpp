@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
@@ -147,6 +148,11 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     screenDocument.DigitalGroupbits[1] = 3;
     screenDocument.DigitalGroupValues[1] = QStringLiteral("12.5");
 
+    // Every panel at the size of a first start shows each of its group boxes
+    // and fields whole in the area that hosts it.
+    auto* panelArea = main->findChild<QScrollArea*>(QStringLiteral("addiScroll"));
+    ASSERT_NE(panelArea, nullptr);
+    check.Within(panelArea->viewport());
     WalkWithNode(main, screen);
     for (int p = 0; p < screen->childCount(); ++p) {
         WalkWithNode(main, screen->child(p));
