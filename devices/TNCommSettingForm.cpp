@@ -360,7 +360,9 @@ void TNCommSettingForm::OnCommLog(const QString& text, WinColor colour)
         Baudrate->setText(QString::number(m_commBox.GetBaudrate()));
         m_settings.Baudrate = m_commBox.GetBaudrate();
         shown = Text("DetectSuccess");
-    } else if (text == Text("SetTheBaudrateSuccessfully")) {
+    } else if (!text.isEmpty() && text == Text("SetTheBaudrateSuccessfully")) {
+        // A language file without this text would read every report whose
+        // text it lacks too, a failed detection among them, as a new rate.
         bool isNumber = false;
         const int rate = BaudrateList->currentText().toInt(&isNumber);
         m_commBox.SetBaudrate(isNumber ? rate : 57600);

@@ -316,6 +316,32 @@ TEST_F(CommSettingForm, detectionKeepsTheRateThatAnsweredOrElseThePortAndRateThe
     }
 }
 
+// A language file of the user's own may lack texts. Without those of a failed
+// detection and of a changed rate, both read as empty, and the failure must
+// not be taken for the controller's new rate.
+TEST_F(CommSettingForm, aFailedDetectionKeepsTheRateInALanguageWithoutItsTexts)
+{
+    const KeyEchoLanguage sparse({"Detect", "Detecting"});
+    ASSERT_TRUE(sparse.loaded());
+    box = std::make_unique<NCommBox>(sparse.get(), std::make_shared<GivenPortList>(QStringList{controller->portName()}));
+    controller->setSilent(true);
+    box->SetDetectInterval(100);
+    box->SetReplyTimeout(300);
+    ASSERT_TRUE(openPort(38400));
+    settings.Baudrate = 38400;
+    auto form = std::make_unique<TNCommSettingForm>(nullptr, *box, settings, sparse.get(), [] { return nullptr; });
+    form->show();
+    ASSERT_EQ(form->BaudrateList->currentText(), "57600");
+
+    QTest::mouseClick(form->Detection, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Detecting(); }, kWaitLimitMs));
+    EXPECT_EQ(form->Baudrate->text().toStdString(), "38400");
+    EXPECT_EQ(box->GetBaudrate(), 38400);
+    EXPECT_EQ(settings.Baudrate, 38400);
+    form.reset();
+    box.reset(); // before the language it reads
+}
+
 // The longest status text the dialog gets is a port error that says why the
 // port cannot be used; in every language it wraps instead of widening the
 // dialog, right-to-left Persian too.
