@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "DialogPlacement.h"
 #include "NLanguage.h"
+#include "PlacementCheck.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
@@ -19,39 +20,14 @@
 
 namespace {
 
-// How far a frame may be from the main window's centre: rounding of odd sizes.
-constexpr int CentreSlack = 3;
-
-QString Describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// The dialog's frame is centred on the main window's and wholly on the
-// screen's free area, once the layout work its showing queued has run. A
-// frame wider or taller than the free area starts at its edge instead, so
-// that the title bar stays on the screen.
+// The dialog is where it belongs on the main window, once the layout work its
+// showing queued has run.
 void ExpectPlaced(QWidget* dialog, const QWidget* main, const std::string& when)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QRect frame = dialog->frameGeometry();
-    const QRect available = main->screen()->availableGeometry();
-    const QPoint off = frame.center() - main->frameGeometry().center();
-    const std::string shown = when + ": frame " + Describe(frame).toStdString() + ", main window "
-                              + Describe(main->frameGeometry()).toStdString() + ", free area "
-                              + Describe(available).toStdString();
-    if (frame.width() <= available.width()) {
-        EXPECT_LE(std::abs(off.x()), CentreSlack) << shown;
-        EXPECT_TRUE(frame.left() >= available.left() && frame.right() <= available.right()) << shown;
-    } else {
-        EXPECT_EQ(frame.left(), available.left()) << shown;
-    }
-    if (frame.height() <= available.height()) {
-        EXPECT_LE(std::abs(off.y()), CentreSlack) << shown;
-        EXPECT_TRUE(frame.top() >= available.top() && frame.bottom() <= available.bottom()) << shown;
-    } else {
-        EXPECT_EQ(frame.top(), available.top()) << shown;
-    }
+    const QString fault =
+        PlacementFault(dialog->frameGeometry(), main->frameGeometry(), main->screen()->availableGeometry());
+    EXPECT_TRUE(fault.isEmpty()) << when << ": " << fault.toStdString();
 }
 
 } // namespace
