@@ -158,3 +158,31 @@ TEST(DialogPlacementGeometry, centresOnTheOwnerAndKeepsTheTitleBarInsideTheArea)
     // Larger than the area: its top-left corner stays inside.
     EXPECT_EQ(DialogPlacement::CentredFrame(QSize(1200, 800), QRect(100, 100, 600, 400), area), QPoint(0, 30));
 }
+
+// Before the window manager has framed a dialog, Qt knows no frame around it:
+// the dialog's window went where its frame belonged, and the frame the window
+// manager then added stuck out, its title bar above the screen when the
+// dialog was placed at the top.
+TEST(DialogPlacementGeometry, putsTheWindowWhereItsFrameWithTheTitleBarLiesInsideTheArea)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        const char* what;
+        QSize size;
+        QRect owner;
+        QMargins frame;
+        QPoint window;
+    };
+    const Case cases[] = {
+        {"centred", QSize(398, 275), QRect(400, 200, 800, 600), frame, QPoint(601, 370)},
+        {"owner partly above and left of the screen", QSize(398, 575), QRect(-200, -150, 760, 560), frame,
+         QPoint(1, 20)},
+        {"owner partly below and right of the screen", QSize(398, 275), QRect(1140, 640, 760, 560), frame,
+         QPoint(1201, 720)},
+        {"larger than the area", QSize(1700, 1100), QRect(400, 200, 800, 600), frame, QPoint(1, 20)},
+        {"no frame known", QSize(400, 600), QRect(-200, -150, 760, 560), QMargins(), QPoint(0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogPlacement::CentredWindow(c.size, c.frame, c.owner, area), c.window) << c.what;
+}
