@@ -72,8 +72,17 @@ QMargins FrameOf(const QWidget* window, const QWidget* fallback = nullptr)
 void MoveWindowTo(QWidget* dialog, const QPoint& at)
 {
     const QPoint now = dialog->geometry().topLeft();
-    if (now != at)
+    if (now != at) {
         dialog->move(dialog->pos() + (at - now));
+        return;
+    }
+    // Qt resizes a shown window at the place it last heard of, which may be
+    // older than the dialog's own: a dialog made at the top-left corner and
+    // growing as it opened went back there, its title bar above the screen,
+    // while it took itself for placed.
+    QWindow* window = dialog->windowHandle();
+    if (window && window->position() != at)
+        window->setGeometry(QRect(at, dialog->size()));
 }
 
 bool StillWherePlaced(const QWidget* dialog)
