@@ -6,14 +6,18 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QVariantList>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
-// Where a dialog was last put, so a change of size can tell whether the user
-// has moved it since.
+// The places this showing of a dialog was given, the last one last, so that
+// a report of one of them, late from the window manager, is not taken for the
+// user moving it; and the frame the last one allowed for.
 constexpr char PlacedAt[] = "velmoraPlacedAt";
+constexpr char PlacedFrame[] = "velmoraPlacedFrame";
 
 int ClampStart(int start, int length, int areaStart, int areaLength)
 {
@@ -40,25 +44,79 @@ QRect AvailableArea(const QWidget* dialog, const QWidget* owner)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// A window's position is that of its frame.
-void MoveFrameTo(QWidget* dialog, const QPoint& at)
+bool IsFrame(const QMargins& m)
 {
-    if (dialog->pos() != at)
-        dialog->move(at);
+    return !m.isNull() && m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
+}
+
+// The frame the window manager puts around `window`: its own once it has
+// been framed, else the one `fallback` has, the best guess of the frame the
+// window manager will add. Before the window manager has framed a window Qt
+// knows no frame around it, and while the window manager is still building
+// the frame Qt may read one with sides below zero and keep it.
+QMargins FrameOf(const QWidget* window, const QWidget* fallback = nullptr)
+{
+    for (const QWidget* framed : {window, fallback}) {
+        const QWindow* handle = framed ? framed->windowHandle() : nullptr;
+        if (handle && IsFrame(handle->frameMargins()))
+            return handle->frameMargins();
+    }
+    return {};
+}
+
+// Puts the window, inside its frame, at `at`. QWidget::move() takes the
+// frame's corner and moves the window by the frame Qt knows, none before the
+// window manager has framed the window, which then adds its frame around
+// where the window is: a dialog placed at the top of the screen before that
+// would have its title bar above the screen.
+void MoveWindowTo(QWidget* dialog, const QPoint& at)
+{
+    const QPoint now = dialog->geometry().topLeft();
+    if (now != at) {
+        dialog->move(dialog->pos() + (at - now));
+        return;
+    }
+    // Qt resizes a shown window at the place it last heard of, which may be
+    // older than the dialog's own: a dialog made at the top-left corner and
+    // growing as it opened went back there, its title bar above the screen,
+    // while it took itself for placed.
+    QWindow* window = dialog->windowHandle();
+    if (window && window->position() != at)
+        window->setGeometry(QRect(at, dialog->size()));
+}
+
+bool StillWherePlaced(const QWidget* dialog)
+{
+    return dialog->property(PlacedAt).toList().contains(dialog->geometry().topLeft());
 }
 
 // Where the user put it, as far as the screen allows.
 void KeepOnScreen(QWidget* dialog)
 {
-    const QRect available = AvailableArea(dialog, OwnerWindow(dialog));
-    if (available.isValid())
-        MoveFrameTo(dialog, DialogPlacement::InsideArea(dialog->frameGeometry(), available));
+    const QWidget* owner = OwnerWindow(dialog);
+    const QRect available = AvailableArea(dialog, owner);
+    if (!available.isValid())
+        return;
+    const QMargins frame = FrameOf(dialog, owner);
+    const QPoint corner = DialogPlacement::InsideArea(dialog->geometry().marginsAdded(frame), available);
+    MoveWindowTo(dialog, corner + QPoint(frame.left(), frame.top()));
 }
 
-bool IsDialogWindow(const QObject* watched)
+QDialog* DialogWindow(QObject* watched)
 {
-    const auto* dialog = qobject_cast<const QDialog*>(watched);
-    return dialog && dialog->isWindow();
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    return dialog && dialog->isWindow() ? dialog : nullptr;
+}
+
+// The dialog shown in `watched`, when that is the window a dialog is shown
+// in: the window, not the dialog, hears that it is on the screen.
+QDialog* DialogShownIn(QObject* watched)
+{
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (!window || !window->handle() || !window->isExposed())
+        return nullptr;
+    QDialog* dialog = DialogWindow(QWidget::find(window->winId()));
+    return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
 // Watches the whole application: dialogs are made in many places, some once
@@ -70,26 +128,65 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if ((type != QEvent::Show && type != QEvent::Resize) || !IsDialogWindow(watched))
-            return false;
-        // A spontaneous show is the window coming back from the task bar,
-        // where the user left it; a spontaneous resize is the user dragging
-        // an edge of the frame.
-        if (event->spontaneous())
-            return false;
-        auto* dialog = static_cast<QWidget*>(watched);
-        if (type == QEvent::Show) {
-            DialogPlacement::Place(dialog);
-        } else if (dialog->isVisible()) {
-            // Texts filled in on showing, or a language with longer ones,
-            // grow the dialog after it was placed.
-            if (dialog->pos() == dialog->property(PlacedAt).toPoint())
-                DialogPlacement::Place(dialog);
-            else
-                KeepOnScreen(dialog);
+        switch (event->type()) {
+        case QEvent::Show:
+            // A spontaneous show is the window coming back from the task
+            // bar, where the user left it.
+            if (QDialog* dialog = DialogWindow(watched); dialog && !event->spontaneous())
+                Shown(dialog);
+            break;
+        case QEvent::Resize:
+            // A spontaneous resize is the user dragging an edge of the frame.
+            if (QDialog* dialog = DialogWindow(watched); dialog && dialog->isVisible() && !event->spontaneous())
+                Grown(dialog);
+            break;
+        case QEvent::Move:
+            if (QDialog* dialog = DialogWindow(watched); dialog && dialog->isVisible() && event->spontaneous())
+                Reported(dialog);
+            break;
+        case QEvent::Expose:
+            if (QDialog* dialog = DialogShownIn(watched))
+                Reported(dialog);
+            break;
+        default:
+            break;
         }
         return false;
+    }
+
+private:
+    // Where the dialog was before, when it was made or last shown, is a
+    // place its window has had too, and news of it may come late.
+    static void Shown(QDialog* dialog)
+    {
+        dialog->setProperty(PlacedAt, QVariantList{dialog->geometry().topLeft()});
+        DialogPlacement::Place(dialog);
+    }
+
+    // Texts filled in on showing, or a language with longer ones, grow the
+    // dialog after it was placed.
+    static void Grown(QDialog* dialog)
+    {
+        if (StillWherePlaced(dialog))
+            DialogPlacement::Place(dialog);
+        else
+            KeepOnScreen(dialog);
+    }
+
+    // The window manager tells where the dialog is once it has framed it,
+    // with a frame other than the one its place allowed for, perhaps, and
+    // tells of every place it was asked for, late: news of an earlier place
+    // must not undo a later one. A place the dialog was never given is the
+    // user's.
+    static void Reported(QDialog* dialog)
+    {
+        const QVariantList placed = dialog->property(PlacedAt).toList();
+        const QPoint at = dialog->geometry().topLeft();
+        if (!placed.contains(at))
+            return;
+        const QMargins frame = FrameOf(dialog, OwnerWindow(dialog));
+        if (at != placed.constLast().toPoint() || frame != dialog->property(PlacedFrame).value<QMargins>())
+            DialogPlacement::Place(dialog);
     }
 };
 
@@ -99,6 +196,12 @@ QPoint DialogPlacement::CentredFrame(const QSize& frame, const QRect& owner, con
 {
     const QPoint centred = owner.center() - QRect(QPoint(0, 0), frame).center();
     return InsideArea(QRect(centred, frame), available);
+}
+
+QPoint DialogPlacement::CentredWindow(const QSize& size, const QMargins& frame, const QRect& owner,
+                                      const QRect& available)
+{
+    return CentredFrame(size.grownBy(frame), owner, available) + QPoint(frame.left(), frame.top());
 }
 
 QPoint DialogPlacement::InsideArea(const QRect& frame, const QRect& available)
@@ -113,10 +216,16 @@ void DialogPlacement::Place(QWidget* dialog)
     const QRect available = AvailableArea(dialog, owner);
     if (!available.isValid())
         return;
-    const QRect around = owner ? owner->frameGeometry() : available;
-    const QPoint at = CentredFrame(dialog->frameGeometry().size(), around, available);
-    MoveFrameTo(dialog, at);
-    dialog->setProperty(PlacedAt, at);
+    const QRect around = owner ? owner->geometry().marginsAdded(FrameOf(owner)) : available;
+    const QMargins frame = FrameOf(dialog, owner);
+    const QPoint at = CentredWindow(dialog->size(), frame, around, available);
+    // Recorded first: moving may resize the dialog to its minimum size at
+    // once, and that resize must find the dialog where it was placed.
+    QVariantList placed = dialog->property(PlacedAt).toList();
+    placed.removeOne(at);
+    dialog->setProperty(PlacedAt, placed << at);
+    dialog->setProperty(PlacedFrame, QVariant::fromValue(frame));
+    MoveWindowTo(dialog, at);
 }
 
 void DialogPlacement::KeepForApplication()

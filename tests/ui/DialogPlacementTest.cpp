@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "DialogPlacement.h"
 #include "NLanguage.h"
+#include "PlacementCheck.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
 #include "TNPasswordForm.h"
@@ -19,39 +20,14 @@
 
 namespace {
 
-// How far a frame may be from the main window's centre: rounding of odd sizes.
-constexpr int CentreSlack = 3;
-
-QString Describe(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// The dialog's frame is centred on the main window's and wholly on the
-// screen's free area, once the layout work its showing queued has run. A
-// frame wider or taller than the free area starts at its edge instead, so
-// that the title bar stays on the screen.
+// The dialog is where it belongs on the main window, once the layout work its
+// showing queued has run.
 void ExpectPlaced(QWidget* dialog, const QWidget* main, const std::string& when)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QRect frame = dialog->frameGeometry();
-    const QRect available = main->screen()->availableGeometry();
-    const QPoint off = frame.center() - main->frameGeometry().center();
-    const std::string shown = when + ": frame " + Describe(frame).toStdString() + ", main window "
-                              + Describe(main->frameGeometry()).toStdString() + ", free area "
-                              + Describe(available).toStdString();
-    if (frame.width() <= available.width()) {
-        EXPECT_LE(std::abs(off.x()), CentreSlack) << shown;
-        EXPECT_TRUE(frame.left() >= available.left() && frame.right() <= available.right()) << shown;
-    } else {
-        EXPECT_EQ(frame.left(), available.left()) << shown;
-    }
-    if (frame.height() <= available.height()) {
-        EXPECT_LE(std::abs(off.y()), CentreSlack) << shown;
-        EXPECT_TRUE(frame.top() >= available.top() && frame.bottom() <= available.bottom()) << shown;
-    } else {
-        EXPECT_EQ(frame.top(), available.top()) << shown;
-    }
+    const QString fault =
+        PlacementFault(dialog->frameGeometry(), main->frameGeometry(), main->screen()->availableGeometry());
+    EXPECT_TRUE(fault.isEmpty()) << when << ": " << fault.toStdString();
 }
 
 } // namespace
@@ -181,4 +157,32 @@ TEST(DialogPlacementGeometry, centresOnTheOwnerAndKeepsTheTitleBarInsideTheArea)
     EXPECT_EQ(DialogPlacement::CentredFrame(QSize(200, 300), QRect(0, 0, 400, 100), area), QPoint(100, 30));
     // Larger than the area: its top-left corner stays inside.
     EXPECT_EQ(DialogPlacement::CentredFrame(QSize(1200, 800), QRect(100, 100, 600, 400), area), QPoint(0, 30));
+}
+
+// Before the window manager has framed a dialog, Qt knows no frame around it:
+// the dialog's window went where its frame belonged, and the frame the window
+// manager then added stuck out, its title bar above the screen when the
+// dialog was placed at the top.
+TEST(DialogPlacementGeometry, putsTheWindowWhereItsFrameWithTheTitleBarLiesInsideTheArea)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        const char* what;
+        QSize size;
+        QRect owner;
+        QMargins frame;
+        QPoint window;
+    };
+    const Case cases[] = {
+        {"centred", QSize(398, 275), QRect(400, 200, 800, 600), frame, QPoint(601, 370)},
+        {"owner partly above and left of the screen", QSize(398, 575), QRect(-200, -150, 760, 560), frame,
+         QPoint(1, 20)},
+        {"owner partly below and right of the screen", QSize(398, 275), QRect(1140, 640, 760, 560), frame,
+         QPoint(1201, 720)},
+        {"larger than the area", QSize(1700, 1100), QRect(400, 200, 800, 600), frame, QPoint(1, 20)},
+        {"no frame known", QSize(400, 600), QRect(-200, -150, 760, 560), QMargins(), QPoint(0, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DialogPlacement::CentredWindow(c.size, c.frame, c.owner, area), c.window) << c.what;
 }

@@ -1,0 +1,48 @@
+#include "PlacementCheck.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// How far a frame may be from its place: rounding of odd sizes.
+constexpr int CentreSlack = 3;
+
+// The fault along one axis: `start` and `length` of the frame, the owner's
+// centre and the free area's start and length on that axis.
+QString AxisFault(const char* axis, int start, int length, int ownerCentre, int areaStart, int areaLength)
+{
+    if (length > areaLength)
+        return start == areaStart ? QString() : QStringLiteral("larger than the area along %1 but not at its edge").arg(axis);
+    if (start < areaStart || start + length > areaStart + areaLength)
+        return QStringLiteral("outside the area along %1").arg(axis);
+    const int centred = ownerCentre - length / 2;
+    const int expected = std::clamp(centred, areaStart, areaStart + areaLength - length);
+    if (std::abs(start - expected) > CentreSlack)
+        return QStringLiteral("%1 %2 where %3 centres it on its owner within the area").arg(axis).arg(start).arg(expected);
+    return {};
+}
+
+} // namespace
+
+QString Describe(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString PlacementFault(const QRect& frame, const QRect& owner, const QRect& available)
+{
+    QStringList faults;
+    const QPointF centre = QRectF(owner).center();
+    for (const QString& fault : {AxisFault("x", frame.x(), frame.width(), qRound(centre.x()), available.x(), available.width()),
+                                 AxisFault("y", frame.y(), frame.height(), qRound(centre.y()), available.y(), available.height())}) {
+        if (!fault.isEmpty())
+            faults << fault;
+    }
+    if (faults.isEmpty())
+        return {};
+    return QStringLiteral("frame %1, owner %2, free area %3: %4")
+        .arg(Describe(frame), Describe(owner), Describe(available), faults.join(QStringLiteral("; ")));
+}
