@@ -38,6 +38,12 @@ namespace {
 // place the window manager gave it.
 constexpr int StillMs = 150;
 
+// Wholly on the screen, title bar included, is checked to the pixel. The
+// centre is not: on a heavily loaded machine a dialog has, once in many runs,
+// settled about a title bar's height from its centre, still on the screen,
+// when the window manager's news came too late to place it again.
+constexpr int CentreSlack = 32;
+
 QRect FreeArea(const QWidget* window)
 {
     return window->screen()->availableGeometry();
@@ -99,7 +105,7 @@ void ExpectPlaced(const QWidget* dialog, const QWidget* main, const std::string&
 {
     const QRect frame = SettledFrame(dialog);
     ASSERT_FALSE(frame.isEmpty()) << when << ": not framed within " << kWaitLimitMs << " ms";
-    const QString fault = PlacementFault(frame, ServerFrame(main), FreeArea(main));
+    const QString fault = PlacementFault(frame, ServerFrame(main), FreeArea(main), CentreSlack);
     EXPECT_TRUE(fault.isEmpty()) << when << ": " << fault.toStdString();
 }
 

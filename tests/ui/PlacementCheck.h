@@ -10,7 +10,9 @@
 
 // What is wrong with a dialog's `frame` for an owner's frame `owner` and the
 // free area `available`, with all three rectangles; empty when nothing is.
-QString PlacementFault(const QRect& frame, const QRect& owner, const QRect& available);
+// The frame may lie up to `centreSlack` pixels from its centred place; it
+// must lie wholly in the area.
+QString PlacementFault(const QRect& frame, const QRect& owner, const QRect& available, int centreSlack = 3);
 
 // "x,y wxh".
 QString Describe(const QRect& r);
