@@ -76,6 +76,19 @@ void writeConfig(const QString& appFolder, int language, bool usePassword, const
     writeFile(appFolder + "/config.xml", xml + "</root>\n");
 }
 
+void useSerialPort(const QString& appFolder, const QString& port, int baudrate)
+{
+    QFile config(appFolder + "/config.xml");
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QByteArray xml = config.readAll();
+    config.close();
+    QByteArray named = "CommPort=\"" + port.toUtf8() + "\"";
+    if (baudrate != 0)
+        named += " Baudrate=\"" + QByteArray::number(baudrate) + "\"";
+    xml.replace("CommPort=\"ttyVelmoraNoSuchPort\"", named);
+    writeFile(config.fileName(), xml);
+}
+
 bool waitFor(const std::function<bool()>& done)
 {
     return QTest::qWaitFor(done, kWaitLimitMs);

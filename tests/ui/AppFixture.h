@@ -65,6 +65,9 @@ void copyShippedLanguageFiles(const QString& sourceFolder, const QString& appFol
 // that does not exist, so no test opens a real one.
 void writeConfig(const QString& appFolder, int language, bool usePassword = true,
                  const QStringList& openFiles = {});
+// Makes the "config.xml" written by writeConfig name the serial port `port`,
+// and the baud rate `baudrate` when it is not 0.
+void useSerialPort(const QString& appFolder, const QString& port, int baudrate = 0);
 
 // Lets queued events run until `done` holds or the wait limit passes.
 bool waitFor(const std::function<bool()>& done);

@@ -210,14 +210,8 @@ TEST_F(MainWindow, oneListingOfTheSerialPortsServesTheStartUpAndSearchListsAgain
     for (const Case& c : {Case{"COM1", "ttyVelmoraA"}, Case{"ttyVelmoraB", "ttyVelmoraB"}}) {
         SCOPED_TRACE(c.stored.toStdString());
         writeConfig(home.path(), 2);
-        QFile file(home.path() + "/config.xml");
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray xml = file.readAll();
-        file.close();
-        xml.replace("CommPort=\"ttyVelmoraNoSuchPort\"", "CommPort=\"" + c.stored.toUtf8() + "\"");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(xml);
-        file.close();
+        useSerialPort(home.path(), c.stored);
+        ASSERT_FALSE(HasFatalFailure());
 
         auto ports = std::make_shared<CountingPortList>();
         AppWindow w({}, ports);

@@ -148,14 +148,8 @@ TEST_F(StatusBar, failedDetectionLeavesTheCommunicationStateOnThePortAndRateOfTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeConfig(home.path(), NLanguage::English, false);
-        QFile config(home.path() + "/config.xml");
-        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-        QByteArray xml = config.readAll();
-        config.close();
-        xml.replace("CommPort=\"ttyVelmoraNoSuchPort\"", "CommPort=\"" + c.port.toUtf8() + "\" Baudrate=\"57600\"");
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        config.write(xml);
-        config.close();
+        useSerialPort(home.path(), c.port, 57600);
+        ASSERT_FALSE(HasFatalFailure());
 
         AppWindow w({}, std::make_shared<GivenPortList>(QStringList{c.port}));
         acceptScreenSettings();
