@@ -109,6 +109,7 @@ void TNProgParams::BuildPlayMode()
         hidden->setVisible(false);
 
     connect(IDLabel, &QLineEdit::textChanged, this, &TNProgParams::IDLabelChange);
+    connect(IDLabel, &QLineEdit::editingFinished, this, &TNProgParams::IDLabelExit);
     connect(pmDef, &QRadioButton::clicked, this, [this] { pmDefClick(0); });
     connect(pmFixedTime, &QRadioButton::clicked, this, [this] { pmDefClick(1); });
     connect(fixedTime, &QLineEdit::textEdited, this, &TNProgParams::fixedTimeChange);
@@ -526,6 +527,14 @@ void TNProgParams::IDLabelChange()
         return; // the edit's own change handler stores the clamped value
     }
     m_doc->ID = quint32(value);
+}
+
+// An entry that is no number ("", "-") is kept as 0: once confirmed, the
+// field shows the ID the program keeps.
+void TNProgParams::IDLabelExit()
+{
+    if (m_doc && IDLabel->text() != QString::number(m_doc->ID))
+        IDLabel->setText(QString::number(m_doc->ID));
 }
 
 // Border width and pattern length from the pattern of pattern mode `mode`.

@@ -85,6 +85,7 @@ public slots:
     void magic_effectChange();
     void AdvGlowButton1Click();
     void IDLabelChange();
+    void IDLabelExit();
 
 private:
     void BuildPlayMode();
