@@ -75,6 +75,8 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     MainForm = this;
     // Every dialog the program shows belongs to this window.
     DialogPlacement::KeepForApplication();
+    // Before any field is built, so that every entry typed is known.
+    PendingEdit::TrackForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));

@@ -8,10 +8,19 @@ class QWidget;
 // command would read the document without the value the field shows.
 namespace PendingEdit {
 
-// Confirms the line edit or spin edit of `window` that has the focus exactly
-// as Return would: the field corrects or refuses its text by its own rules
-// and hands on what it accepts. The focus stays where it is. Does nothing
-// when the focus is in another kind of widget or in another window.
+// Notes, in every line edit and spin edit the application shows from now
+// on, an entry the user types until the field confirms it (Return, or the
+// focus leaving it) or the program shows a value of its own there. Called
+// once, before the windows are built; further calls do nothing.
+void TrackForApplication();
+
+// Confirms each entry of `window` typed and not yet confirmed exactly as
+// Return would: the field corrects or refuses its text by its own rules and
+// hands on what it accepts. The field's text, cursor and the focus stay
+// where they are, but for the field's own correction. A field holding no
+// such entry is left alone: no signal, no change. The fields are found by
+// what was typed into them, not by the focus, which Qt may have left in
+// another window or a popup.
 void Commit(QWidget* window);
 
 } // namespace PendingEdit

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -17,6 +19,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -24,6 +30,8 @@
 #include <optional>
 
 #include "AppFixture.h"
+#include "BackgroundTextEditor.h"
+#include "BackgroundValuePanel.h"
 #include "CloseBox.h"
 #include "FakeSerialController.h"
 #include "NCommBox.h"
@@ -36,9 +44,11 @@
 #include "NqzRegion.h"
 #include "RegionKindPanel.h"
 #include "StartupForms.h"
+#include "RichTextStyle.h"
 #include "TExportFileForm.h"
 #include "TG_NWindow.h"
 #include "TMainForm.h"
+#include "TNCountDownParams.h"
 #include "TNPreviewForm.h"
 #include "TNProgParams.h"
 #include "TNTempParams.h"
@@ -65,26 +75,41 @@ QWidget* dwellTime(QWidget* panel) { return static_cast<TNTextParams*>(panel)->D
 QWidget* programId(QWidget* panel) { return static_cast<TNProgParams*>(panel)->IDLabel; }
 QWidget* correction(QWidget* panel) { return static_cast<TNTempParams*>(panel)->TempAdjust; }
 
-const NqzRegion& regionOf(const NqzFile& screen, int program)
+NqzRegion& regionOf(const NqzFile& screen, int program)
 {
     return *screen.GetProgram(program)->GetRegion(0);
+}
+
+qint64 temperatureCorrection(const NqzFile& screen)
+{
+    return regionOf(screen, 1).GetAttribute(QStringLiteral("TempAdjust"));
 }
 
 const Field fields[] = {
     {"region x", 0, 0, "24", 24, regionX, [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionX; }},
     {"region x beyond the screen", 0, 0, "999", 96, regionX,
      [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionX; }},
+    {"region x emptied", 0, 0, "", 0, regionX, [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionX; }},
+    {"region x far beyond the screen", 0, 0, "99999", 96, regionX,
+     [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionX; }},
     {"region width", 0, 0, "40", 40, regionWidth, [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionW; }},
+    {"region width emptied", 0, 0, "", 8, regionWidth,
+     [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionW; }},
+    {"region width 0", 0, 0, "0", 8, regionWidth, [](const NqzFile& s) -> qint64 { return regionOf(s, 0).RegionW; }},
     {"text dwell time beyond its range", 2, 0, "300", 255, dwellTime,
      [](const NqzFile& s) -> qint64 { return regionOf(s, 2).DwellTime; }},
     {"program ID", 0, -1, "42", 42, programId, [](const NqzFile& s) -> qint64 { return s.GetProgram(0)->ID; }},
-    {"temperature correction", 1, 0, "-7", -7, correction,
-     [](const NqzFile& s) -> qint64 { return regionOf(s, 1).GetAttribute(QStringLiteral("TempAdjust")); }},
+    {"program ID emptied", 1, -1, "", 0, programId, [](const NqzFile& s) -> qint64 { return s.GetProgram(1)->ID; }},
+    {"temperature correction", 1, 0, "-7", -7, correction, temperatureCorrection},
+    {"temperature correction emptied", 1, 0, "", 0, correction, temperatureCorrection},
+    {"temperature correction a sign alone", 1, 0, "-", 0, correction, temperatureCorrection},
+    {"temperature correction beyond its range", 1, 0, "999", TNTempParams::AdjustLimit, correction,
+     temperatureCorrection},
 };
 
 // The project every case starts from, a 128 x 32 screen: a time region 32
-// wide at the left edge, a temperature region and a text region, each the
-// one region of its program.
+// wide, 16 from the left edge, a temperature region corrected by 5, a text
+// region and a countdown region, each the one region of its program.
 QString writeProject(const QString& folder)
 {
     QDir().mkpath(folder);
@@ -92,16 +117,24 @@ QString writeProject(const QString& folder)
     screen.SetFolder(folder + "/");
     screen.SetFileName(QStringLiteral("Hall.qzl"));
     NqzRegion* time = screen.AddProgram()->AddRegion(NqzRegion::KindTime);
+    time->RegionX = 16;
     time->RegionW = 32;
     time->RegionH = 32;
-    for (quint32 kind : {NqzRegion::KindTemperature, NqzRegion::KindText}) {
+    for (quint32 kind : {NqzRegion::KindTemperature, NqzRegion::KindText, NqzRegion::KindCountdown}) {
         NqzRegion* region = screen.AddProgram()->AddRegion(kind);
         region->RegionW = 128;
         region->RegionH = 32;
         region->plainText = "hello";
     }
+    regionOf(screen, 1).SetAttribute(QStringLiteral("TempAdjust"), 5);
     EXPECT_TRUE(screen.Save().ok());
     return screen.GetPath();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::optional<qint64> savedValue(const QString& path, const Field& field)
@@ -132,6 +165,14 @@ struct Case {
     // What the screen holds for the field now.
     qint64 current() const { return field.value(document()); }
 };
+
+QString shownIn(const QWidget* field)
+{
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(field))
+        return spin->text();
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    return edit ? edit->text() : QString();
+}
 
 void clickTool(QToolBar* bar, QAction* action)
 {
@@ -224,6 +265,13 @@ std::optional<qint64> saveByShortcut(Case& c)
 {
     QTest::keyClick(c.edit, Qt::Key_S, Qt::ControlModifier);
     return savedValue(c.path, c.field);
+}
+
+// What Return itself makes of the entry: the number every other way must keep.
+std::optional<qint64> returnThenSave(Case& c)
+{
+    QTest::keyClick(c.edit, Qt::Key_Return);
+    return saveByShortcut(c);
 }
 
 std::optional<qint64> saveFromFileMenu(Case& c)
@@ -371,7 +419,8 @@ std::optional<qint64> switchLanguageFromMenu(Case& c)
 
 const Commands commands[] = {
     {"SaveAndSaveAs",
-     {{"Ctrl+S", saveByShortcut, Way::FocusStays},
+     {{"Return, then Ctrl+S", returnThenSave, Way::FocusStays},
+      {"Ctrl+S", saveByShortcut, Way::FocusStays},
       {"File > Save", saveFromFileMenu, Way::FocusStays},
       {"the tree's Save", saveFromTreeMenu, Way::FocusMoves},
       {"Ctrl+Alt+S", saveAsByShortcut, Way::FocusMoves}}},
@@ -429,6 +478,7 @@ protected:
         QTest::mouseClick(c.edit, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return c.edit->hasFocus(); }));
         QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.edit, Qt::Key_Backspace);
         QTest::keyClicks(c.edit, QString::fromLatin1(c.field.typed));
     }
 
@@ -450,6 +500,7 @@ TEST_P(UnconfirmedNumber, isWhatTheCommandsUse)
             EXPECT_EQ(used, std::optional<qint64>(field.kept));
             if (way.after != Way::ScreenCloses) {
                 EXPECT_EQ(c.current(), field.kept);
+                EXPECT_EQ(shownIn(c.edit).toStdString(), std::to_string(field.kept)) << "the field shows another number";
             }
             if (way.after == Way::FocusStays) {
                 QWidget* focus = QApplication::focusWidget();
@@ -462,5 +513,160 @@ TEST_P(UnconfirmedNumber, isWhatTheCommandsUse)
 
 INSTANTIATE_TEST_SUITE_P(Commands, UnconfirmedNumber, ::testing::ValuesIn(commands),
                          [](const ::testing::TestParamInfo<Commands>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// The focus resting in a field the user has not typed into: no command may
+// change the screen through it.
+struct RestingField {
+    const char* name;
+    int program;
+    // Sets the scene in the region's panel and gives the field.
+    QWidget* (*prepare)(QWidget* panel);
+};
+
+BackgroundTextEditor* backgroundOf(QWidget* panel)
+{
+    return static_cast<BackgroundValuePanel*>(panel)->AdvPanel3;
+}
+
+// Two paragraphs, "A" and "B", given `first` and `second` with `spacing`,
+// then both selected with the caret in the second, which the spacing then
+// shows.
+QWidget* twoParagraphs(QWidget* panel, QSpinBox* BackgroundTextEditor::*spacing, int first, int second)
+{
+    BackgroundTextEditor* editor = backgroundOf(panel);
+    QTextEdit* rve = editor->rve;
+    rve->setFocus();
+    QTest::keyClick(rve, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rve, QStringLiteral("A"));
+    QTest::keyClick(rve, Qt::Key_Return);
+    QTest::keyClicks(rve, QStringLiteral("B"));
+    for (const auto& [block, value] : {std::pair{0, first}, std::pair{1, second}}) {
+        QTextCursor cursor(rve->document()->findBlockByNumber(block));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        rve->setTextCursor(cursor);
+        (editor->*spacing)->setValue(value);
+    }
+    QTextCursor both(rve->document());
+    both.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    rve->setTextCursor(both);
+    EXPECT_EQ((editor->*spacing)->value(), second) << "the spacing does not show the caret's paragraph";
+    return editor->*spacing;
+}
+
+// Each paragraph of the background, with its line and character spacing.
+QString paragraphs(QWidget* panel)
+{
+    QString shown;
+    for (QTextBlock block = backgroundOf(panel)->rve->document()->begin(); block.isValid(); block = block.next()) {
+        shown += QStringLiteral("%1: line %2, characters %3; ")
+                     .arg(block.text())
+                     .arg(RichTextStyle::LineSpacingOf(block.blockFormat()))
+                     .arg(RichTextStyle::CharSpacingOf(block.begin().fragment().charFormat()));
+    }
+    return shown;
+}
+
+const RestingField restingFields[] = {
+    {"line spacing", 1,
+     [](QWidget* panel) { return twoParagraphs(panel, &BackgroundTextEditor::lineSpacing, 100, 150); }},
+    {"character spacing", 1,
+     [](QWidget* panel) { return twoParagraphs(panel, &BackgroundTextEditor::charSpacing, 0, 7); }},
+    {"countdown target date", 3,
+     [](QWidget* panel) -> QWidget* { return static_cast<TNCountDownParams*>(panel)->TargetDate; }},
+};
+
+// A command that leaves the window as it was.
+struct Command {
+    const char* name;
+    void (*run)(TMainForm* m);
+};
+
+const Command restingCommands[] = {
+    {"Help > About",
+     [](TMainForm* m) {
+         bool shown = false;
+         onNextModal([&](QWidget* dialog) {
+             shown = true;
+             dialog->close();
+         });
+         QMenuBar* bar = m->menuBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m->aMenu).center());
+         EXPECT_TRUE(shown) << "no about box";
+     }},
+    {"the current language in the Language menu",
+     [](TMainForm* m) { clickMainMenu(m, m->lMenu, m->languageItems[NLanguage::English]); }},
+    {"Ctrl+S", [](TMainForm*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
+};
+
+class Resting : public UnconfirmedNumber
+{
+};
+
+TEST_F(Resting, anUntouchedFieldLeavesTheScreenAsItWas)
+{
+    int number = 0;
+    for (const RestingField& field : restingFields) {
+        for (const Command& command : restingCommands) {
+            SCOPED_TRACE(std::string(field.name) + ", " + command.name);
+            const QString path = writeProject(home.path() + QStringLiteral("/resting%1").arg(++number));
+            AppWindow app({path});
+            app.show();
+            TMainForm* m = app.window.get();
+            ASSERT_TRUE(waitFor([&] { return m->treeView->topLevelItemCount() == 1; }));
+            QTreeWidgetItem* node = m->treeView->topLevelItem(0)->child(field.program)->child(0);
+            m->treeView->scrollToItem(node);
+            QTest::mouseClick(m->treeView->viewport(), Qt::LeftButton, {}, m->treeView->visualItemRect(node).center());
+            ASSERT_TRUE(waitFor([&] { return m->HostedPanel() && m->HostedPanel()->isVisible(); }));
+            QWidget* panel = m->HostedPanel();
+            QWidget* edit = field.prepare(panel);
+            NFile* screen = m->Control()->GetFile(0);
+            ASSERT_TRUE(screen->Save().ok());
+            const QByteArray saved = readAll(path);
+            const QString scene = field.program == 1 ? paragraphs(panel) : QString();
+
+            QTest::mouseClick(edit, Qt::LeftButton);
+            ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
+            ASSERT_FALSE(screen->HasUnsavedChanges()) << "the click alone changed the screen";
+            command.run(m);
+            ASSERT_FALSE(HasFatalFailure());
+
+            if (field.program == 1) {
+                EXPECT_EQ(paragraphs(panel).toStdString(), scene.toStdString());
+            }
+            EXPECT_FALSE(screen->HasUnsavedChanges());
+            EXPECT_TRUE(readAll(path) == saved) << "the file was written with another screen";
+            // The window's own focus: a dialog takes the application's
+            // while it is open, and offscreen no window is active after it.
+            QWidget* focus = m->focusWidget();
+            EXPECT_TRUE(focus && (focus == edit || edit->isAncestorOf(focus))) << "the focus left the field";
+        }
+    }
+}
+
+// A command confirms the entry as Return would, but leaves the cursor where
+// it was: the next key adds to the number instead of replacing it.
+class Typing : public UnconfirmedNumber
+{
+};
+
+TEST_F(Typing, onAfterACommandAddsToTheNumber)
+{
+    Case c(fields[10]);
+    ASSERT_STREQ(c.field.name, "temperature correction");
+    Start(c, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    QTest::keyClick(c.edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(c.edit, QStringLiteral("1"));
+    QTest::keyClick(c.edit, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(savedValue(c.path, c.field), std::optional<qint64>(1));
+    QTest::keyClicks(c.edit, QStringLiteral("2"));
+    EXPECT_EQ(shownIn(c.edit).toStdString(), "12");
+    QTest::keyClick(c.edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedValue(c.path, c.field), std::optional<qint64>(12));
+}
 
 } // namespace
