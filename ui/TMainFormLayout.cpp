@@ -2,7 +2,9 @@
 // the captions that the language sets.
 #include "TMainForm.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -111,13 +113,32 @@ void TMainForm::BuildWindow()
     BuildStatusBar();
 }
 
+namespace {
+
+// The program's own file dialog, not the platform's, so that it speaks the
+// interface language. A name typed with its suggestion list open and
+// confirmed with Return closes the dialog but not the list: it would stay
+// drawn over the main window, and while it is open Qt ignores the keyboard
+// coming back to the main window, which then never becomes active again.
+QFileDialog* MakeFileDialog(QWidget* owner, const QString& name, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(owner);
+    dialog->setObjectName(name);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+            completer->popup()->hide();
+    });
+    return dialog;
+}
+
+} // namespace
+
 QFileDialog* TMainForm::OpenDialog()
 {
     if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this);
-        m_openDialog->setObjectName(QStringLiteral("OpenDialog"));
-        m_openDialog->setOption(QFileDialog::DontUseNativeDialog);
-        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openDialog = MakeFileDialog(this, QStringLiteral("OpenDialog"), QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::ExistingFile);
     }
     return m_openDialog;
@@ -125,12 +146,8 @@ QFileDialog* TMainForm::OpenDialog()
 
 QFileDialog* TMainForm::SaveDialog()
 {
-    if (!m_saveDialog) {
-        m_saveDialog = new QFileDialog(this);
-        m_saveDialog->setObjectName(QStringLiteral("SaveDialog"));
-        m_saveDialog->setOption(QFileDialog::DontUseNativeDialog);
-        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    }
+    if (!m_saveDialog)
+        m_saveDialog = MakeFileDialog(this, QStringLiteral("SaveDialog"), QFileDialog::AcceptSave);
     return m_saveDialog;
 }
 

@@ -1,0 +1,209 @@
+// A number typed without Return after a file dialog, under a real window
+// manager: the keys and clicks go through the X server to the window it
+// gives the keyboard to, as a user's do, so that what Qt makes of a popup
+// left open and of the keyboard coming back shows as it does for a user.
+// The offscreen platform activates no window after a dialog at all.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <optional>
+
+#include "AppFixture.h"
+#include "NLanguage.h"
+#include "NqzFile.h"
+#include "NqzProgram.h"
+#include "NqzRegion.h"
+#include "RegionKindPanel.h"
+#include "TMainForm.h"
+
+namespace {
+
+// Sends real input with xdotool: `--sync` and the waits of each test make
+// sure it has arrived before the test goes on.
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    ASSERT_TRUE(tool.waitForFinished(kWaitLimitMs)) << "xdotool did not end: " << tool.errorString().toStdString();
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
+
+void clickInto(const QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    xdotool({QStringLiteral("mousemove"), QString::number(global.x()),
+             QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void clickInto(const QWidget* widget)
+{
+    clickInto(widget, widget->rect().center());
+}
+
+void pressKeys(const QString& keys)
+{
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void typeText(const QString& text)
+{
+    xdotool({QStringLiteral("type"), text});
+}
+
+// A 128 x 32 screen whose one program holds a time region 32 wide at the
+// left edge.
+void writeProject(const QString& path)
+{
+    NqzFile screen;
+    screen.SetFolder(QFileInfo(path).absolutePath() + "/");
+    screen.SetFileName(QFileInfo(path).fileName());
+    NqzRegion* time = screen.AddProgram()->AddRegion(NqzRegion::KindTime);
+    time->RegionW = 32;
+    time->RegionH = 32;
+    ASSERT_TRUE(screen.Save().ok());
+}
+
+std::optional<int> savedX(const QString& path)
+{
+    NqzFile saved;
+    if (!saved.LoadFromFile(path).ok())
+        return std::nullopt;
+    return int(saved.GetProgram(0)->GetRegion(0)->RegionX);
+}
+
+QCompleter* CompleterOf(QWidget* dialog)
+{
+    return dialog->findChild<QCompleter*>();
+}
+
+// Opens "Screen-1.qzl" with File > Open, its name typed into the dialog,
+// the suggestion list showing, and Return; true when the list was shown.
+bool OpenByTypedName(TMainForm* m, QPointer<QWidget>& dialogSeen)
+{
+    bool suggested = false;
+    onNextModal([&](QWidget* dialog) {
+        dialogSeen = dialog;
+        ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kWaitLimitMs));
+        // The suggestions come from the folder's listing, read in the background.
+        auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        ASSERT_NE(files, nullptr);
+        ASSERT_TRUE(waitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
+        typeText(QStringLiteral("Screen-1.qzl"));
+        QCompleter* completer = CompleterOf(dialog);
+        ASSERT_NE(completer, nullptr);
+        suggested = waitFor([&] { return completer->popup()->isVisible(); });
+        pressKeys(QStringLiteral("Return"));
+        ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); })) << "Return did not open the file";
+    });
+    pressKeys(QStringLiteral("ctrl+o"));
+    EXPECT_TRUE(waitFor([&] { return m->treeView->topLevelItemCount() == 2; })) << "File > Open opened nothing";
+    return suggested;
+}
+
+// Clicks the region's node until its panel shows: a click that only closes
+// a suggestion list left open selects nothing, and the user clicks again.
+RegionKindPanel* SelectRegion(TMainForm* m, QTreeWidgetItem* node)
+{
+    m->treeView->scrollToItem(node);
+    const auto shown = [m] {
+        auto* panel = qobject_cast<RegionKindPanel*>(m->HostedPanel());
+        return panel && panel->isVisible() && panel->EditX->isVisible() ? panel : nullptr;
+    };
+    for (int click = 0; click < 2 && !shown(); ++click) {
+        clickInto(m->treeView->viewport(), m->treeView->visualItemRect(node).center());
+        QTest::qWaitFor([&] { return shown() != nullptr; }, click == 0 ? 2000 : kWaitLimitMs);
+    }
+    return shown();
+}
+
+// A way of giving the command once the number is typed into the X field,
+// and the file it should have saved.
+struct Way {
+    const char* name;
+    std::function<void(TMainForm* m, RegionKindPanel* panel)> run;
+};
+
+const Way ways[] = {
+    {"CtrlS", [](TMainForm*, RegionKindPanel*) { pressKeys(QStringLiteral("ctrl+s")); }},
+    {"ClosingTheMainWindow", [](TMainForm* m, RegionKindPanel*) { m->close(); }},
+    {"ClickIntoYThenCtrlS",
+     [](TMainForm*, RegionKindPanel* panel) {
+         clickInto(panel->EditY);
+         ASSERT_TRUE(waitFor([&] { return panel->window()->focusWidget() == panel->EditY; }));
+         pressKeys(QStringLiteral("ctrl+s"));
+     }},
+};
+
+void PrintTo(const Way& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class AfterAFileDialog : public ::testing::TestWithParam<Way>
+{
+protected:
+    AfterAFileDialog()
+    {
+        writeLanguageFiles(home.path());
+        writeConfig(home.path(), NLanguage::English, false);
+        QDir().mkpath(home.path() + "/ProjFile");
+        writeProject(home.path() + "/Hall.qzl");
+        writeProject(path);
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+    const QString path = home.path() + "/ProjFile/Screen-1.qzl";
+};
+
+TEST_P(AfterAFileDialog, aTypedNumberIsWhatTheCommandSaves)
+{
+    AppWindow app({home.path() + "/Hall.qzl"});
+    TMainForm* m = app.window.get();
+    app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m, kWaitLimitMs));
+
+    QPointer<QWidget> dialog;
+    EXPECT_TRUE(OpenByTypedName(m, dialog)) << "the dialog showed no suggestions for the name typed";
+    ASSERT_FALSE(HasFailure());
+    QCompleter* completer = dialog ? CompleterOf(dialog) : nullptr;
+    ASSERT_NE(completer, nullptr);
+    EXPECT_TRUE(waitFor([&] { return !completer->popup()->isVisible(); }))
+        << "the suggestion list stayed open after the dialog";
+
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == m; }))
+        << "the main window did not become active again";
+
+    RegionKindPanel* panel = SelectRegion(m, m->treeView->topLevelItem(1)->child(0)->child(0));
+    ASSERT_NE(panel, nullptr) << "selecting the region showed no region panel";
+
+    clickInto(panel->EditX);
+    ASSERT_TRUE(waitFor([&] { return m->focusWidget() == panel->EditX; }));
+    pressKeys(QStringLiteral("ctrl+a"));
+    typeText(QStringLiteral("30"));
+    ASSERT_TRUE(waitFor([&] { return panel->EditX->text() == QStringLiteral("30"); }))
+        << "the field shows " << panel->EditX->text().toStdString();
+
+    GetParam().run(m, panel);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(waitFor([&] { return savedX(path) == 30; })) << "saved X: " << savedX(path).value_or(-1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AfterAFileDialog, ::testing::ValuesIn(ways),
+                         [](const ::testing::TestParamInfo<Way>& info) { return info.param.name; });
+
+} // namespace
