@@ -49,13 +49,13 @@ NCommBox::NCommBox(const NLanguage& language, std::shared_ptr<const SerialPortLi
     m_replyTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5% early
     connect(&m_replyTimer, &QTimer::timeout, this, &NCommBox::OnReplyTimeout);
     connect(m_thread.get(), &NCommThread::Received, this, &NCommBox::OnReceive);
-    connect(m_thread.get(), &NCommThread::Report, this, &NCommBox::OnThreadReport);
+    connect(m_thread.get(), &NCommThread::WriteRefused, this, &NCommBox::OnWriteRefused);
+    connect(m_thread.get(), &NCommThread::DetectFailed, this, &NCommBox::OnDetectFailed);
     connect(m_thread.get(), &NCommThread::StateChanged, this, &NCommBox::OnStateChanged);
     connect(m_thread.get(), &NCommThread::FrameWritten, this, &NCommBox::OnFrameWritten);
     connect(m_thread.get(), &NCommThread::DetectWriteRequested, this, &NCommBox::OnDetectWriteRequested);
-    connect(m_thread.get(), &NCommThread::OpenFailed, this, [this](const QString& deniedPath) {
-        emit PortOpenFailed(Text("SerialPortIsOccupied") + NoPermission(deniedPath));
-    });
+    connect(m_thread.get(), &NCommThread::OpenFailed, this,
+            [this](const LanguageMessage& why) { emit PortOpenFailed(m_language.Message(why)); });
     m_thread->SetBaudrate(m_baudrate);
 }
 
@@ -343,21 +343,19 @@ void NCommBox::OnReplyTimeout()
     ResetParser();
 }
 
-QString NCommBox::NoPermission(const QString& deniedPath) const
+// Says where the port is opened, in the captions of the menu the user sees.
+void NCommBox::OnWriteRefused()
 {
-    if (deniedPath.isEmpty())
-        return {};
-    return QLatin1Char('\n') + Text("SerialPortNoPermission").arg(deniedPath);
+    m_replyTimer.stop();
+    Report(m_language.Message(LanguageMessage("SerialPortIsClosed", Text("mSetting"), Text("mCommSetting"))),
+           WinColor(WinColor::Error));
 }
 
-void NCommBox::OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath)
+void NCommBox::OnDetectFailed(const LanguageMessage& why)
 {
-    if (stopTimer)
-        m_replyTimer.stop();
-    Report(m_language.GetParam(key) + NoPermission(deniedPath), WinColor(colour));
-    // The serial thread ends a detection by itself only with these two.
-    if (key == QLatin1String("DetectFail") || key == QLatin1String("SerialPortOpenError"))
-        emit DetectEnded();
+    m_replyTimer.stop();
+    Report(m_language.Message(why), WinColor(WinColor::Error));
+    emit DetectEnded();
 }
 
 void NCommBox::Report(const QString& text, WinColor colour)

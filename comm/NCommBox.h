@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanguageMessage.h"
 #include "NCommParser.h"
 #include "SerialPortList.h"
 #include "WinColor.h"
@@ -97,9 +98,10 @@ signals:
     void ActiveChanged(bool open);
     // A detection has ended, however it ended: a controller answered, none
     // did at any rate, or the port could not be opened. Its status text has
-    // been delivered by then; a port error's text may carry an explanation,
-    // so the end is not to be told from the text. GetBaudrate() is then the
-    // rate that answered, or else the rate the line had before.
+    // been delivered by then; a port that would not open is explained in
+    // words that vary with the cause, so the end is not to be told from the
+    // text. GetBaudrate() is then the rate that answered, or else the rate
+    // the line had before.
     void DetectEnded();
     void PortOpenFailed(const QString& message);
 
@@ -110,10 +112,8 @@ private:
     void ReportVersion();
     void SendBlock(std::uint8_t command, int n, const char* finishKey);
     void OnReplyTimeout();
-    void OnThreadReport(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
-    // What to do about a device the user may not open, on a line of its own;
-    // empty when `deniedPath` is.
-    QString NoPermission(const QString& deniedPath) const;
+    void OnWriteRefused();
+    void OnDetectFailed(const LanguageMessage& why);
     void OnStateChanged(bool open, int baudrate);
     void OnFrameWritten(quint64 id, int lineMs);
     void OnDetectWriteRequested();

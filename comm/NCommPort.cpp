@@ -2,14 +2,11 @@
 
 #include "CommLog.h"
 #include "NCommFrame.h"
-#include "WinColor.h"
+#include "SerialOpenError.h"
 
-#include <QFile>
 #include <QSerialPort>
 
-#include <cerrno>
 #include <iterator>
-#include <unistd.h>
 
 NCommPort::NCommPort()
     : m_tryTimer(this)
@@ -72,12 +69,10 @@ bool NCommPort::OpenPort()
     return false;
 }
 
-QString NCommPort::DeniedPath() const
+LanguageMessage NCommPort::OpenError() const
 {
-    const QString path = m_name.startsWith(QLatin1Char('/')) ? m_name : QStringLiteral("/dev/") + m_name;
-    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) == 0 || errno != EACCES)
-        return {};
-    return path;
+    const QString device = m_name.startsWith(QLatin1Char('/')) ? m_name : QStringLiteral("/dev/") + m_name;
+    return SerialOpenError::Explain(device, *m_port);
 }
 
 void NCommPort::Open(bool announce)
@@ -87,7 +82,7 @@ void NCommPort::Open(bool announce)
     if (OpenPort())
         Announce();
     else if (announce)
-        emit OpenFailed(DeniedPath());
+        emit OpenFailed(OpenError());
 }
 
 void NCommPort::Close()
@@ -105,7 +100,7 @@ void NCommPort::WriteFrame(quint64 id, const QByteArray& frame)
         return;
     }
     if (!m_port->isOpen()) {
-        emit Report(QStringLiteral("SerialPortIsClosed"), WinColor::Error, true, {});
+        emit WriteRefused();
         return;
     }
     Write(id, frame);
@@ -169,14 +164,14 @@ void NCommPort::NextTry()
     if (!m_detecting)
         return;
     if (m_try >= int(std::size(NCommFrame::Rates))) {
-        FailDetect(QStringLiteral("DetectFail"), {});
+        FailDetect(LanguageMessage("DetectFail"));
         return;
     }
     // A port the detection opens is first opened at the user's rate, so
     // whoever stores the rate of a newly opened port stores theirs.
     if (!m_port->isOpen()) {
         if (!OpenPort()) {
-            FailDetect(QStringLiteral("SerialPortOpenError"), DeniedPath());
+            FailDetect(OpenError());
             return;
         }
         Announce();
@@ -190,14 +185,14 @@ void NCommPort::NextTry()
 
 // No rate answered: the line goes back to the rate the user had, announced
 // before the report so that whoever reads the rate on the report reads that.
-void NCommPort::FailDetect(const QString& key, const QString& deniedPath)
+void NCommPort::FailDetect(const LanguageMessage& why)
 {
     m_detecting = false;
     m_rate = m_rateBeforeDetect;
     if (m_port->isOpen())
         m_port->setBaudRate(m_rate);
     Announce();
-    emit Report(key, WinColor::Error, true, deniedPath);
+    emit DetectFailed(why);
 }
 
 void NCommPort::ProceedDetect(quint64 id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -41,14 +43,14 @@ public:
 
 signals:
     void Received(const QByteArray& bytes);
-    // A status for the user: language key, colour, whether the reply watch
-    // ends, and the device the user lacks the right to open (else empty),
-    // which the interface thread words in the user's language.
-    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
     void StateChanged(bool open, int baudrate);
-    // Opening on the user's request failed; `deniedPath` is the device the
-    // user lacks the right to open, else empty.
-    void OpenFailed(const QString& deniedPath);
+    // Opening on the user's request failed, for the reason `why` gives.
+    void OpenFailed(const LanguageMessage& why);
+    // A frame was to be sent while the port is closed.
+    void WriteRefused();
+    // The detection ended without an answer, for the reason `why` gives: no
+    // controller answered, or the port would not open.
+    void DetectFailed(const LanguageMessage& why);
     // Frame `id` has been handed to the driver in full; it needs about
     // `lineMs` more to leave the wire at the current rate.
     void FrameWritten(quint64 id, int lineMs);
@@ -57,9 +59,9 @@ signals:
 private:
     bool OpenPort();
     void Write(quint64 id, const QByteArray& frame);
-    QString DeniedPath() const;
+    LanguageMessage OpenError() const;
     void NextTry();
-    void FailDetect(const QString& key, const QString& deniedPath);
+    void FailDetect(const LanguageMessage& why);
     void OnBytesWritten(qint64 count);
     void OnError(int error);
     void Announce();

@@ -18,9 +18,10 @@ NCommThread::NCommThread(QObject* parent)
     connect(m_thread.get(), &QThread::finished, m_port, &QObject::deleteLater);
 
     connect(m_port, &NCommPort::Received, this, &NCommThread::Received);
-    connect(m_port, &NCommPort::Report, this, &NCommThread::Report);
     connect(m_port, &NCommPort::StateChanged, this, &NCommThread::StateChanged);
     connect(m_port, &NCommPort::OpenFailed, this, &NCommThread::OpenFailed);
+    connect(m_port, &NCommPort::WriteRefused, this, &NCommThread::WriteRefused);
+    connect(m_port, &NCommPort::DetectFailed, this, &NCommThread::DetectFailed);
     connect(m_port, &NCommPort::FrameWritten, this, &NCommThread::FrameWritten);
     connect(m_port, &NCommPort::DetectWriteRequested, this, &NCommThread::DetectWriteRequested);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageMessage.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -40,9 +42,10 @@ public:
 
 signals:
     void Received(const QByteArray& bytes);
-    void Report(const QString& key, quint32 colour, bool stopTimer, const QString& deniedPath);
     void StateChanged(bool open, int baudrate);
-    void OpenFailed(const QString& deniedPath);
+    void OpenFailed(const LanguageMessage& why);
+    void WriteRefused();
+    void DetectFailed(const LanguageMessage& why);
     void FrameWritten(quint64 id, int lineMs);
     void DetectWriteRequested();
 

@@ -2,13 +2,18 @@
 
 #include "FirmwareTestFile.h"
 #include "NCommFrame.h"
+#include "PermissionsApply.h"
 #include "TestWait.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -250,7 +255,7 @@ TEST_F(SerialLineTest, detectionLeavesTheRateThatAnsweredOrElseTheRateTheLineHad
         {"nothing answers on the open port", 0, true, false, 57600, T("DetectFail"), 57600},
         {"the controller answers only at a rate never tried", 4800, true, false, 19200, T("DetectFail"), 19200},
         {"nothing answers on the port the detection opened", 0, false, false, 38400, T("DetectFail"), 38400},
-        {"the port cannot be opened", 0, false, true, 57600, T("SerialPortOpenError"), 57600},
+        {"the port cannot be opened", 0, false, true, 57600, T("SerialPortNotFound"), 57600},
     };
     const QString missing = "/dev/velmora-no-such-port";
     box->SetReplyTimeout(300);
@@ -485,50 +490,129 @@ TEST_F(SerialLineTest, sendingOnAClosedPortSaysSo)
     EXPECT_FALSE(box->ReplyWatchActive());
 }
 
-TEST_F(SerialLineTest, portThatCannotBeOpenedGivesTheOccupiedMessage)
+// Sending on a closed port says where the port is opened, in the captions of
+// the menu the user sees, in every language.
+TEST_F(SerialLineTest, sendingOnAClosedPortSaysWhereToOpenItInEveryLanguage)
+{
+    for (int type = 0; type < NLanguage::LanguageCount; ++type) {
+        SCOPED_TRACE(NLanguage::FileName(type).toStdString());
+        NLanguage real(static_cast<NLanguage::NLangType>(type));
+        ASSERT_TRUE(real.LoadFile(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/") + NLanguage::FileName(type)));
+        NCommBox closed(real, std::make_shared<GivenPortList>(QStringList{}));
+        QString said;
+        closed.SetDefaultStatusSink([&](const QString& text, WinColor) { said = text; });
+        closed.SendProgram("P");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, kWaitLimitMs));
+        const QString where = real.GetParam("mSetting") + " > " + real.GetParam("mCommSetting");
+        EXPECT_TRUE(said.contains(where)) << said.toStdString() << " lacks " << where.toStdString();
+        EXPECT_FALSE(said.contains('%')) << said.toStdString();
+    }
+}
+
+// Each cause of a port that will not open has a message of its own that names
+// the device, the same on Open and when a detection opens the port. File
+// permissions bind the port's thread as they would a user without the right,
+// also when the tests run as root.
+TEST_F(SerialLineTest, eachCauseOfAPortThatWillNotOpenHasItsOwnMessageNamingTheDevice)
+{
+    NLanguage english(NLanguage::English);
+    ASSERT_TRUE(english.LoadFile(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR "/English.dll")));
+    const QString pty = controller->portName();
+    const QFile::Permissions ptyPermissions = QFile::permissions(pty);
+    const QString missing = "/dev/velmora-no-such-port";
+    QTemporaryFile plainFile;
+    ASSERT_TRUE(plainFile.open());
+    const QString notATerminal = plainFile.fileName();
+    // What Qt itself says of a file that is no terminal.
+    const QString notATerminalReason = [&] {
+        QSerialPort port(notATerminal);
+        EXPECT_FALSE(port.open(QIODevice::ReadWrite));
+        return port.errorString();
+    }();
+
+    std::unique_ptr<NCommBox> holder;
+    int exclusive = -1;
+    struct Case {
+        const char* name;
+        QString device;
+        std::function<void()> arrange;
+        std::function<void()> undo;
+        LanguageMessage expected;
+    };
+    const auto withPermissions = [&](QFile::Permissions p) { return [&, p] { QFile::setPermissions(pty, p); }; };
+    const auto restorePermissions = [&] { QFile::setPermissions(pty, ptyPermissions); };
+    const Case cases[] = {
+        {"no such port", missing, [] {}, [] {}, LanguageMessage("SerialPortNotFound", missing)},
+        {"no permission, its group may use it", pty, withPermissions(QFile::ReadGroup | QFile::WriteGroup),
+         restorePermissions, LanguageMessage("SerialPortNoPermission", pty, QFileInfo(pty).group())},
+        {"no permission, nor for its group", pty, withPermissions({}), restorePermissions,
+         LanguageMessage("SerialPortNoAccess", pty)},
+        {"held by another program (its lock file)", pty,
+         [&] {
+             holder = std::make_unique<NCommBox>(english, std::make_shared<GivenPortList>(QStringList{}));
+             holder->SetPortName(pty);
+             holder->SetActive(true);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return holder->IsOpen(); }, kWaitLimitMs));
+         },
+         [&] { holder.reset(); }, LanguageMessage("SerialPortIsOccupied", pty)},
+        {"held open exclusively by another program", pty,
+         [&] {
+             exclusive = ::open(QFile::encodeName(pty).constData(), O_RDWR | O_NOCTTY);
+             ASSERT_GE(exclusive, 0);
+             ASSERT_EQ(::ioctl(exclusive, TIOCEXCL), 0);
+         },
+         [&] {
+             ::ioctl(exclusive, TIOCNXCL);
+             ::close(exclusive);
+         },
+         LanguageMessage("SerialPortIsOccupied", pty)},
+        {"not a serial device", notATerminal, [] {}, [] {},
+         LanguageMessage("SerialPortOpenError", notATerminal, notATerminalReason)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<NCommBox> box;
+        {
+            const PermissionsApply plainUser; // the box's serial thread starts under it
+            ASSERT_TRUE(plainUser.ok());
+            box = std::make_unique<NCommBox>(english, std::make_shared<GivenPortList>(QStringList{}));
+        }
+        QStringList said;
+        box->SetDefaultStatusSink([&](const QString& text, WinColor) { said.append(text); });
+        c.arrange();
+        const QString expected = english.Message(c.expected);
+
+        QSignalSpy failed(box.get(), &NCommBox::PortOpenFailed);
+        box->SetPortName(c.device);
+        box->SetActive(true);
+        EXPECT_TRUE(failed.wait(kWaitLimitMs));
+        EXPECT_EQ(failed.value(0).value(0).toString().toStdString(), expected.toStdString());
+        EXPECT_TRUE(failed.value(0).value(0).toString().contains(c.device));
+
+        QSignalSpy ended(box.get(), &NCommBox::DetectEnded);
+        box->StartDetect();
+        EXPECT_TRUE(ended.wait(kWaitLimitMs));
+        EXPECT_EQ(said.value(said.size() - 1).toStdString(), expected.toStdString());
+        EXPECT_FALSE(box->IsOpen());
+        c.undo();
+    }
+}
+
+// The port the program opens at start-up is opened quietly: a port that will
+// not open then stays closed without a word, and is explained only when the
+// user asks for it.
+TEST_F(SerialLineTest, theStartUpOpeningOfAPortThatWillNotOpenIsQuiet)
 {
     QSignalSpy failed(box.get(), &NCommBox::PortOpenFailed);
     box->SetPortName("/dev/velmora-no-such-port");
-    box->SetActive(true);
-    ASSERT_TRUE(failed.wait(3000));
-    EXPECT_EQ(failed.at(0).at(0).toString(), T("SerialPortIsOccupied"));
-    EXPECT_FALSE(box->IsOpen());
-
-    // The start-up opening asks for quiet.
     box->SetActive(true, false);
     EXPECT_FALSE(failed.wait(500));
-    EXPECT_EQ(failed.size(), 1);
+    EXPECT_TRUE(texts.empty());
 
-    box->StartDetect();
-    ASSERT_TRUE(waitForText(T("SerialPortOpenError")));
-    EXPECT_EQ(texts.back().colour, Red);
-}
-
-TEST_F(SerialLineTest, portInUseElsewhereGivesTheOccupiedMessage)
-{
-    ASSERT_TRUE(open());
-    NCommBox other(language.get(), std::make_shared<GivenPortList>(QStringList{}));
-    QSignalSpy failed(&other, &NCommBox::PortOpenFailed);
-    other.SetPortName(controller->portName());
-    other.SetActive(true);
-    ASSERT_TRUE(failed.wait(3000));
-    EXPECT_EQ(failed.at(0).at(0).toString(), T("SerialPortIsOccupied")); // busy is no permission problem
-    EXPECT_FALSE(other.IsOpen());
-}
-
-TEST_F(SerialLineTest, portWithoutPermissionSaysSoPlainly)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may open any device";
-    QTemporaryFile device;
-    ASSERT_TRUE(device.open());
-    device.setPermissions(QFileDevice::Permissions());
-    QSignalSpy failed(box.get(), &NCommBox::PortOpenFailed);
-    box->SetPortName(device.fileName());
     box->SetActive(true);
-    ASSERT_TRUE(failed.wait(3000));
-    const QString message = failed.at(0).at(0).toString();
-    EXPECT_EQ(message, T("SerialPortIsOccupied") + "\n" + T("SerialPortNoPermission"));
+    ASSERT_TRUE(failed.wait(kWaitLimitMs));
+    EXPECT_EQ(failed.at(0).at(0).toString().toStdString(), T("SerialPortNotFound").toStdString());
+    EXPECT_FALSE(box->IsOpen());
 }
 
 TEST_F(SerialLineTest, closingThePortIsReported)

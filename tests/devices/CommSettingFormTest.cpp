@@ -179,7 +179,7 @@ TEST_F(CommSettingForm, everyEndOfADetectionGivesTheButtonBackAndTheDialogKeepsI
     const Case cases[] = {
         {"reply", End::Reply, "DetectSuccess"},
         {"no reply", End::NoReply, "DetectFail"},
-        {"port error", End::PortError, "SerialPortOpenError"},
+        {"port error", End::PortError, "SerialPortNotFound"},
         {"dialog closed", End::DialogClosed, nullptr},
     };
     // A device node that is not there fails to open for every user, root too.
@@ -252,7 +252,7 @@ TEST_F(CommSettingForm, detectionKeepsTheRateThatAnsweredOrElseThePortAndRateThe
         {"the dialog is closed while nothing answers", 0, Start::PortOpen, true, "DetectFail", 57600},
         {"nothing answers on the port the dialog opened", 0, Start::PortClosed, false, "DetectFail", 57600},
         {"nothing answers on the port the detection opened", 0, Start::NoPortListed, false, "DetectFail", 57600},
-        {"the chosen port cannot be opened", 0, Start::MissingPortChosen, false, "SerialPortOpenError", 57600},
+        {"the chosen port cannot be opened", 0, Start::MissingPortChosen, false, "SerialPortNotFound", 57600},
     };
     const QString missing = "/dev/velmora-no-such-port";
     for (const Case& c : cases) {
@@ -356,8 +356,7 @@ TEST_F(CommSettingForm, aLongStatusTextWrapsInsteadOfWideningTheDialogInEveryLan
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         const int width = form.width();
-        const QString portError =
-            real.GetParam("SerialPortOpenError") + "\n" + real.GetParam("SerialPortNoPermission").arg("/dev/ttyS0");
+        const QString portError = real.Message(LanguageMessage("SerialPortNoPermission", "/dev/ttyS0", "dialout"));
         box->Report(portError, WinColor(WinColor::Error));
         EXPECT_TRUE(form.feedback->text().endsWith(portError));
         EXPECT_LE(form.feedback->sizeHint().width(), width); // not cut off at the dialog's edge

@@ -124,7 +124,7 @@ TEST_P(CaptionFit, everyTextHasTheRoomItNeeds)
     const QSize firstStart = main->FirstShowSize(main->screen()->availableGeometry().size());
     main->resize(firstStart);
     CaptionCheck::Settle();
-    const QString report = main->Language().GetParam("SerialPortIsClosed");
+    const QString report = main->Language().GetParam("ProgramSendComplete");
     ASSERT_FALSE(report.isEmpty());
     main->OnCommLog(report, 0x008000);
     CaptionCheck::Settle();
