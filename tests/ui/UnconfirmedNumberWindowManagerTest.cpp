@@ -123,9 +123,10 @@ RegionKindPanel* SelectRegion(TMainForm* m, QTreeWidgetItem* node)
         auto* panel = qobject_cast<RegionKindPanel*>(m->HostedPanel());
         return panel && panel->isVisible() && panel->EditX->isVisible() ? panel : nullptr;
     };
-    for (int click = 0; click < 2 && !shown(); ++click) {
+    for (const int limitMs : {2000, kWaitLimitMs}) {
         clickInto(m->treeView->viewport(), m->treeView->visualItemRect(node).center());
-        QTest::qWaitFor([&] { return shown() != nullptr; }, click == 0 ? 2000 : kWaitLimitMs);
+        if (QTest::qWaitFor([&] { return shown() != nullptr; }, limitMs))
+            break;
     }
     return shown();
 }
