@@ -89,29 +89,34 @@ QCompleter* CompleterOf(QWidget* dialog)
     return dialog->findChild<QCompleter*>();
 }
 
-// Opens "Screen-1.qzl" with File > Open, its name typed into the dialog,
-// the suggestion list showing, and Return; true when the list was shown.
-bool OpenByTypedName(TMainForm* m, QPointer<QWidget>& dialogSeen)
+// Opens "Screen-1.qzl" with File > Open: its name typed into the dialog
+// until the suggestion list shows it, then Return. Gives the dialog.
+QPointer<QWidget> OpenByTypedName(TMainForm* m)
 {
-    bool suggested = false;
+    QPointer<QWidget> shown;
     onNextModal([&](QWidget* dialog) {
-        dialogSeen = dialog;
+        shown = dialog;
         ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kWaitLimitMs));
         // The suggestions come from the folder's listing, read in the background.
         auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
         ASSERT_NE(files, nullptr);
         ASSERT_TRUE(waitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
         typeText(QStringLiteral("Screen-1.qzl"));
+        ASSERT_TRUE(waitFor([&] { return name->text() == QStringLiteral("Screen-1.qzl"); }))
+            << "the name field shows " << name->text().toStdString();
         QCompleter* completer = CompleterOf(dialog);
         ASSERT_NE(completer, nullptr);
-        suggested = waitFor([&] { return completer->popup()->isVisible(); });
+        ASSERT_TRUE(waitFor([&] { return completer->popup()->isVisible(); }))
+            << "the dialog showed no suggestions for the name typed";
         pressKeys(QStringLiteral("Return"));
         ASSERT_TRUE(waitFor([&] { return !dialog->isVisible(); })) << "Return did not open the file";
     });
     pressKeys(QStringLiteral("ctrl+o"));
     EXPECT_TRUE(waitFor([&] { return m->treeView->topLevelItemCount() == 2; })) << "File > Open opened nothing";
-    return suggested;
+    return shown;
 }
 
 // Clicks the region's node until its panel shows: a click that only closes
@@ -178,14 +183,12 @@ TEST_P(AfterAFileDialog, aTypedNumberIsWhatTheCommandSaves)
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m, kWaitLimitMs));
 
-    QPointer<QWidget> dialog;
-    EXPECT_TRUE(OpenByTypedName(m, dialog)) << "the dialog showed no suggestions for the name typed";
+    const QPointer<QWidget> dialog = OpenByTypedName(m);
     ASSERT_FALSE(HasFailure());
     QCompleter* completer = dialog ? CompleterOf(dialog) : nullptr;
     ASSERT_NE(completer, nullptr);
     EXPECT_TRUE(waitFor([&] { return !completer->popup()->isVisible(); }))
         << "the suggestion list stayed open after the dialog";
-
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == m; }))
         << "the main window did not become active again";
 
