@@ -402,9 +402,13 @@ void TMainForm::FormShow()
 void TMainForm::ShowStartupNotices()
 {
     if (m_language->Language() < 0) {
+        // No language is loaded to word this: the English texts do when their
+        // file can be read, else the message shows its key.
+        const NLanguage english(NLanguage::English);
         MessageService::instance().show(this, windowTitle(),
-            QStringLiteral("The language file could not be loaded: %1").arg(m_language->LastError()),
-            MessageService::Kind::Warning);
+                                        QStringLiteral("The language file could not be loaded: %1")
+                                            .arg(english.Message(m_language->LastError())),
+                                        MessageService::Kind::Warning);
     }
     for (const NSetting::Notice& notice : m_settings->TakeStartupNotices()) {
         MessageService::instance().show(this, windowTitle(), Text(notice.key) + QStringLiteral("\n") + notice.detail,

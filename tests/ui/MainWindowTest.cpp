@@ -603,6 +603,55 @@ TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
     EXPECT_EQ(refreshed, 1);
 }
 
+// The refusal was fixed English whatever the interface language was.
+TEST_F(MainWindow, aLanguageFileThatCannotBeLoadedIsReportedInTheLanguageStillInUseWithItsName)
+{
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        const QString installed = home.path() + "/" + NLanguage::RelativePath(language);
+        QFile::remove(installed);
+        ASSERT_TRUE(QFile::copy(VELMORA_LANGUAGE_SOURCE_DIR "/" + NLanguage::FileName(language), installed));
+    }
+    const QString damaged = home.path() + "/" + NLanguage::RelativePath(NLanguage::Russian);
+    QFile russian(damaged);
+    ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
+    russian.write("<root><Item name=\"File\">");
+    russian.close();
+    // A null argument is the parser's own wording: any text stands for it.
+    const struct {
+        NLanguage::NLangType language;
+        QString file;
+        const char* key;
+        QStringList arguments;
+    } cases[] = {
+        {NLanguage::Japanese, home.path() + "/" + NLanguage::RelativePath(NLanguage::Japanese), "LanguageFileMissing",
+         {}},
+        {NLanguage::Russian, damaged, "LanguageFileDamaged", {"1", "24", {}}},
+    };
+    AppWindow w;
+    w.showCancellingNewScreen();
+    TMainForm* m = w.window.get();
+    m->lMenu->popup(QPoint(10, 10));
+    clickMenuItem(m->lMenu, m->languageItems[NLanguage::SimplifiedChinese]);
+    ASSERT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+    const NLanguage chinese(NLanguage::SimplifiedChinese);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        messages.boxes.clear();
+        m->lMenu->popup(QPoint(10, 10));
+        clickMenuItem(m->lMenu, m->languageItems[c.language]);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+        QString pattern = QRegularExpression::escape(chinese.GetParam("LanguageFileNotLoaded") + "\n"
+                                                     + QDir::toNativeSeparators(c.file) + ": "
+                                                     + chinese.GetParam(c.key));
+        for (qsizetype i = 0; i < c.arguments.size(); ++i)
+            pattern.replace(QRegularExpression::escape("%" + QString::number(i + 1)),
+                            c.arguments[i].isNull() ? ".+" : QRegularExpression::escape(c.arguments[i]));
+        EXPECT_TRUE(QRegularExpression("^" + pattern + "$").match(messages.boxes[0].text).hasMatch())
+            << messages.boxes[0].text.toStdString();
+    }
+}
+
 // Message boxes and the file dialog are Qt's own widgets: their buttons
 // spoke English whatever the interface language was.
 TEST_F(MainWindow, qtsOwnButtonsFollowTheInterfaceLanguageAndItsSwitches)
