@@ -514,6 +514,39 @@ TEST_F(MainWindow, renameKeepsOrRestoresTheLabelAtEveryLevel)
     EXPECT_EQ(program->text(0), "Evening");
 }
 
+// The tree refused a screen name holding a path without a word.
+TEST_F(MainWindow, aScreenNameHoldingAPathIsRefusedWithATipInTheInterfaceLanguage)
+{
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        const QString installed = home.path() + "/" + NLanguage::RelativePath(language);
+        QFile::remove(installed);
+        ASSERT_TRUE(QFile::copy(VELMORA_LANGUAGE_SOURCE_DIR "/" + NLanguage::FileName(language), installed));
+    }
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    auto* tip = m->findChild<TipBox*>("msg");
+    ASSERT_NE(tip, nullptr);
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    const QString label = screen->text(0);
+    const QString path = QDir::toNativeSeparators(m->Control()->GetFile(0)->ProjectPath());
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        if (m->Settings().language != language) {
+            m->lMenu->popup(QPoint(10, 10));
+            clickMenuItem(m->lMenu, m->languageItems[language]);
+            ASSERT_EQ(m->Settings().language, language);
+        }
+        const NLanguage texts(language);
+        for (const QString name : {"../up", "sub/hall"}) {
+            SCOPED_TRACE((name + " in " + NLanguage::FileName(language)).toStdString());
+            tip->hide();
+            renameNode(m, screen, name);
+            ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); })) << "refused without a word";
+            EXPECT_EQ(tip->text(), path + ": " + texts.GetParam("FileNameInvalid").arg(name + ".qzl"));
+            EXPECT_EQ(screen->text(0), label);
+        }
+    }
+}
+
 TEST_F(MainWindow, deleteAsksFirstAndDoesNothingOnAScreen)
 {
     auto w = startWithNewScreen();
