@@ -209,10 +209,12 @@ bool TG_NWindow::event(QEvent* event)
     return handled;
 }
 
+// The tool bar counts as well: narrower, it would hide its last buttons and
+// the page counter behind its overflow button.
 int TG_NWindow::GetOuterWidth() const
 {
     const QMargins frame = contentsMargins();
-    const int width = frame.left() + frame.right() + m_bkPanel->width();
+    const int width = frame.left() + frame.right() + std::max(m_bkPanel->width(), m_toolBar->sizeHint().width());
     return width <= MinimumOuterWidth ? MinimumOuterWidth : width;
 }
 
@@ -378,6 +380,9 @@ void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
                              .arg(pageCount > 0 ? pageIndex + 1 : 0)
                              .arg(pageCount)
                              .arg(page.toHtmlEscaped()));
+    // A longer count or page word widens the tool bar.
+    if (!isMinimized() && !isMaximized())
+        FitWindowToField(false);
 }
 
 void TG_NWindow::ReplaceLanguage()
