@@ -28,6 +28,7 @@
 #include "MessageService.h"
 #include "HandleCommMessage.h"
 #include "FontSubstitutes.h"
+#include "GroupTitleStyle.h"
 #include "NCommBox.h"
 #include "NCreateDataThread.h"
 #include "NDispData.h"
@@ -75,6 +76,7 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     MainForm = this;
     // Every dialog the program shows belongs to this window.
     DialogPlacement::KeepForApplication();
+    GroupTitleStyle::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
