@@ -328,6 +328,7 @@ void TMainForm::showEvent(QShowEvent* event)
         const int panelRoom = size.height() - (DesignSize.height() - DesignPanelHeight);
         addiSplitter->setSizes({addiSplitter->sizes().value(0), panelRoom});
         move(desktop.center() - rect().center());
+        QueueTreeFit();
     }
     // After the window has been painted: the new-screen dialog may open from
     // here, and opening the remembered screens should not keep the window off
@@ -354,6 +355,16 @@ void TMainForm::QueueFormShow()
 // design size. On a smaller desktop the panel scrolls.
 QSize TMainForm::FirstShowSize(const QSize& desktop)
 {
+    const QSize panels = PanelsMinimum();
+    const int besidePanel = treeView->minimumWidth() + treeSplitter->handleWidth();
+    const int abovePanel = DesignSize.height() - DesignPanelHeight;
+    const QSize wanted(besidePanel + panels.width(), abovePanel + panels.height());
+    const QSize frame = frameGeometry().size() - size();
+    return wanted.boundedTo(desktop - frame).expandedTo(DesignSize);
+}
+
+QSize TMainForm::PanelsMinimum()
+{
     QSize panels;
     for (int kind = 0; kind < NControl::PanelCount; ++kind) {
         NParamPanel* panel = m_control->GetPanel(NControl::PanelKind(kind));
@@ -363,11 +374,35 @@ QSize TMainForm::FirstShowSize(const QSize& desktop)
         panel->ReplaceLanguage();
         panels = panels.expandedTo(panel->minimumSizeHint());
     }
-    const int besidePanel = treeView->minimumWidth() + treeSplitter->handleWidth();
-    const int abovePanel = DesignSize.height() - DesignPanelHeight;
-    const QSize wanted(besidePanel + panels.width(), abovePanel + panels.height());
-    const QSize frame = frameGeometry().size() - size();
-    return wanted.boundedTo(desktop - frame).expandedTo(DesignSize);
+    return panels;
+}
+
+void TMainForm::QueueTreeFit()
+{
+    if (m_treeFitQueued)
+        return;
+    m_treeFitQueued = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FitTreeToLabels, Qt::QueuedConnection);
+}
+
+// The tree takes the width its labels need, as far as the widest parameter
+// panel leaves room beside it, and never keeps more; where the room runs
+// out, a label cut short shows whole in its tool tip.
+void TMainForm::FitTreeToLabels()
+{
+    m_treeFitQueued = false;
+    if (!m_shown || m_closed)
+        return;
+    const QList<int> sizes = treeSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int room = total - PanelsMinimum().width();
+    // The tree view's own measure, indentation included, is reached through
+    // the base class, which declares it public.
+    const QAbstractItemView* view = treeView;
+    const int labels = view->sizeHintForColumn(0) + treeView->width() - treeView->viewport()->width();
+    const int width = std::max(treeView->minimumWidth(), std::min(std::max(sizes.value(0), labels), room));
+    if (width != sizes.value(0))
+        treeSplitter->setSizes({width, total - width});
 }
 
 void TMainForm::FormShow()

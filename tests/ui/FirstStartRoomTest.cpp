@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
 #include <QTest>
+#include <QSplitter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <iostream>
 
 #include "AppFixture.h"
 #include "CaptionCheck.h"
@@ -50,6 +57,42 @@ protected:
     RecordingMessages messages;
     std::unique_ptr<AppWindow> app;
 };
+
+// At the first-start size the tree cut the default names of new regions
+// ("Countdow…", "Temperatu…") and never showed them whole.
+TEST_P(FirstStartRoom, everyDefaultNameInTheTreeShowsWholeOrWholeInItsToolTip)
+{
+    QTreeWidget* tree = main()->treeView;
+    int widestPanel = 0;
+    for (int kind = 0; kind < NControl::PanelCount; ++kind) {
+        if (QWidget* panel = main()->Control()->GetPanel(NControl::PanelKind(kind)))
+            widestPanel = std::max(widestPanel, panel->minimumSizeHint().width());
+    }
+    const int besideTree = main()->treeSplitter->sizes().value(1);
+    int cut = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QTreeWidgetItem* node = *it;
+        SCOPED_TRACE(node->text(0).toStdString());
+        const QRect shown = tree->visualItemRect(node);
+        const int needed = tree->sizeHintForIndex(tree->indexFromItem(node)).width();
+        ASSERT_FALSE(shown.isEmpty());
+        if (shown.width() >= needed)
+            continue;
+        ++cut;
+        EXPECT_LE(besideTree, widestPanel) << "cut in a " << shown.width() << " px place of the " << needed
+                                           << " px it needs, with room beside the tree";
+        QToolTip::hideText();
+        const QPoint at = shown.center();
+        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &help);
+        EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << "cut without a tool tip";
+        EXPECT_EQ(QToolTip::text().toStdString(), node->text(0).toStdString());
+    }
+    QToolTip::hideText();
+    std::cout << "[ TREE ] " << NLanguage::FileName(GetParam()).toStdString() << ": tree "
+              << main()->treeSplitter->sizes().value(0) << " px, panels " << besideTree << " px of the "
+              << widestPanel << " the widest needs, " << cut << " names cut\n";
+}
 
 // One zoom-out narrowed the window until the tool bar put the page counter
 // and the next-page button behind its overflow button.
