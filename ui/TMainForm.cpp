@@ -76,6 +76,7 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     MainForm = this;
     // Every dialog the program shows belongs to this window.
     DialogPlacement::KeepForApplication();
+    // Group titles keep their glyphs inside their boxes in every language.
     GroupTitleStyle::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
@@ -328,6 +329,7 @@ void TMainForm::showEvent(QShowEvent* event)
         const int panelRoom = size.height() - (DesignSize.height() - DesignPanelHeight);
         addiSplitter->setSizes({addiSplitter->sizes().value(0), panelRoom});
         move(desktop.center() - rect().center());
+        m_panelsWidth = PanelsMinimum().width();
         QueueTreeFit();
     }
     // After the window has been painted: the new-screen dialog may open from
@@ -395,7 +397,7 @@ void TMainForm::FitTreeToLabels()
         return;
     const QList<int> sizes = treeSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int room = total - PanelsMinimum().width();
+    const int room = total - m_panelsWidth;
     // The tree view's own measure, indentation included, is reached through
     // the base class, which declares it public.
     const QAbstractItemView* view = treeView;

@@ -286,6 +286,9 @@ private:
     bool m_shown = false;
     bool m_formShowPending = false;
     bool m_treeFitQueued = false;
+    // The widest parameter panel's minimum width, as the first show and the
+    // last language switch measured it: the room the tree leaves beside it.
+    int m_panelsWidth = 0;
     bool m_closed = false;
 };
 

@@ -445,6 +445,8 @@ void TMainForm::ReplaceLanguage()
             screen->ReplaceLanguage();
     }
     // The panels' room changes with their captions.
+    if (m_shown)
+        m_panelsWidth = PanelsMinimum().width();
     QueueTreeFit();
 
     // The tool bars share one row and close up to each other by themselves.

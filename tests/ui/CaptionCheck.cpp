@@ -64,7 +64,6 @@ QRect TitleInk(const QGroupBox* box, const QRect& label)
     return metrics.boundingRect(box->title()).translated(origin, 0);
 }
 
-
 } // namespace
 
 void CaptionCheck::Settle()

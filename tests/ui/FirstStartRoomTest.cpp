@@ -59,8 +59,9 @@ protected:
 };
 
 // At the first-start size the tree cut the default names of new regions
-// ("Countdow…", "Temperatu…") and never showed them whole.
-TEST_P(FirstStartRoom, everyDefaultNameInTheTreeShowsWholeOrWholeInItsToolTip)
+// ("Countdow…", "Temperatu…") and never showed them whole. A name longer than
+// any room is cut in every language, and shows whole in its tool tip too.
+TEST_P(FirstStartRoom, everyNameInTheTreeShowsWholeOrWholeInItsToolTip)
 {
     QTreeWidget* tree = main()->treeView;
     int widestPanel = 0;
@@ -68,30 +69,38 @@ TEST_P(FirstStartRoom, everyDefaultNameInTheTreeShowsWholeOrWholeInItsToolTip)
         if (QWidget* panel = main()->Control()->GetPanel(NControl::PanelKind(kind)))
             widestPanel = std::max(widestPanel, panel->minimumSizeHint().width());
     }
-    const int besideTree = main()->treeSplitter->sizes().value(1);
-    int cut = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        QTreeWidgetItem* node = *it;
-        SCOPED_TRACE(node->text(0).toStdString());
-        const QRect shown = tree->visualItemRect(node);
-        const int needed = tree->sizeHintForIndex(tree->indexFromItem(node)).width();
-        ASSERT_FALSE(shown.isEmpty());
-        if (shown.width() >= needed)
-            continue;
-        ++cut;
-        EXPECT_LE(besideTree, widestPanel) << "cut in a " << shown.width() << " px place of the " << needed
-                                           << " px it needs, with room beside the tree";
+    const auto expectWholeOrInToolTip = [&](const char* names) {
+        SCOPED_TRACE(names);
+        CaptionCheck::Settle();
+        const int besideTree = main()->treeSplitter->sizes().value(1);
+        int cut = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* node = *it;
+            SCOPED_TRACE(node->text(0).toStdString());
+            const QRect shown = tree->visualItemRect(node);
+            const int needed = tree->sizeHintForIndex(tree->indexFromItem(node)).width();
+            EXPECT_FALSE(shown.isEmpty());
+            if (shown.width() >= needed)
+                continue;
+            ++cut;
+            EXPECT_LE(besideTree, widestPanel) << "cut in a " << shown.width() << " px place of the " << needed
+                                               << " px it needs, with room beside the tree";
+            QToolTip::hideText();
+            const QPoint at = shown.center();
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+            EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << "cut without a tool tip";
+            EXPECT_EQ(QToolTip::text().toStdString(), node->text(0).toStdString());
+        }
         QToolTip::hideText();
-        const QPoint at = shown.center();
-        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &help);
-        EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << "cut without a tool tip";
-        EXPECT_EQ(QToolTip::text().toStdString(), node->text(0).toStdString());
-    }
-    QToolTip::hideText();
-    std::cout << "[ TREE ] " << NLanguage::FileName(GetParam()).toStdString() << ": tree "
-              << main()->treeSplitter->sizes().value(0) << " px, panels " << besideTree << " px of the "
-              << widestPanel << " the widest needs, " << cut << " names cut\n";
+        std::cout << "[ TREE ] " << NLanguage::FileName(GetParam()).toStdString() << ", " << names << ": tree "
+                  << main()->treeSplitter->sizes().value(0) << " px, panels " << besideTree << " px of the "
+                  << widestPanel << " the widest needs, " << cut << " names cut\n";
+        return cut;
+    };
+    expectWholeOrInToolTip("default names");
+    tree->topLevelItem(0)->child(5)->child(0)->setText(0, QString(60, QLatin1Char('W')));
+    EXPECT_GE(expectWholeOrInToolTip("a long name"), 1);
 }
 
 // One zoom-out narrowed the window until the tool bar put the page counter
