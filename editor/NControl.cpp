@@ -69,6 +69,11 @@ void NControl::ShowTipFor(const QString& key) const
     m_host.ShowTip(Text(key));
 }
 
+void NControl::ShowTipFor(const LanguageMessage& message) const
+{
+    m_host.ShowTip(m_host.Language().Message(message));
+}
+
 int NControl::StateIndex(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, StateIndexRole).toInt() : -1;
@@ -152,7 +157,7 @@ void NControl::OpenFile(const QString& path)
     auto document = std::make_unique<NqzFile>(path);
     if (!document->loadResult()) {
         qCWarning(lcEditor) << "not opened:" << document->loadResult().message();
-        m_host.ShowTip(m_host.Language().Message(document->loadResult().message()));
+        ShowTipFor(document->loadResult().message());
         return;
     }
     auto file = std::make_unique<NFile>(*this, std::move(document));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class LanguageMessage;
 class NEditorHost;
 class NFile;
 class NParamPanel;
@@ -100,6 +101,8 @@ public:
     // The language text of `key`; empty for a missing key.
     QString Text(const QString& key) const;
     void ShowTipFor(const QString& key) const;
+    // The tip of a refusal that model code below the language tables worded.
+    void ShowTipFor(const LanguageMessage& message) const;
 
     // Tree helpers: a node's position in its owner's list.
     static int StateIndex(const QTreeWidgetItem* node);

@@ -106,10 +106,15 @@ QString NFile::ProjectPath() const
 
 bool NFile::Rename(const QString& newName)
 {
-    if (!m_owner.IsNotOpen(m_doc->GetFolder() + newName))
-        return false;
-    if (const FileResult renamed = m_doc->Rename(newName); !renamed) {
+    if (newName == m_doc->GetFileName())
+        return true;
+    const QString newPath = m_doc->GetFolder() + newName;
+    const FileResult renamed = m_owner.IsNotOpen(newPath)
+        ? m_doc->Rename(newName)
+        : FileResult::failure(LanguageMessage("ScreenAlreadyOpen").about(newPath));
+    if (!renamed) {
         qCInfo(lcEditor) << "rename refused:" << renamed.message();
+        m_owner.ShowTipFor(renamed.message());
         return false;
     }
     if (m_window)

@@ -40,8 +40,9 @@ public:
     FileResult Save();
     // True when the screen has edits its project file does not hold yet.
     bool HasUnsavedChanges() const;
-    // False, with nothing changed, when another open screen has that path or
-    // the document refuses the name.
+    // False, with nothing changed and a tip that says why, when another open
+    // screen has that path or the document refuses the name; its own name
+    // changes nothing.
     bool Rename(const QString& newName);
     // Writes a copy at `path`, ".qzl" appended unless it already ends so.
     FileResult SaveAs(const QString& path) const;

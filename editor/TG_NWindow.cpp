@@ -82,15 +82,16 @@ TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
     formLayout->addWidget(m_toolBar);
 
     QStyle* st = style();
-    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "zoomIn", &TG_NWindow::zoomInClick);
-    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "zoomOut", &TG_NWindow::zoomOutClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "zoomIn", "WindowZoomIn", &TG_NWindow::zoomInClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "zoomOut", "WindowZoomOut", &TG_NWindow::zoomOutClick);
     m_toolBar->addSeparator();
-    AddButton(st->standardIcon(QStyle::SP_ArrowLeft), "leftBtn", &TG_NWindow::leftBtnClick);
-    AddButton(st->standardIcon(QStyle::SP_ArrowRight), "rightBtn", &TG_NWindow::rightBtnClick);
-    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "upBtn", &TG_NWindow::upBtnClick);
-    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "downBtn", &TG_NWindow::downBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowLeft), "leftBtn", "WindowMoveLeft", &TG_NWindow::leftBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowRight), "rightBtn", "WindowMoveRight", &TG_NWindow::rightBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowUp), "upBtn", "WindowMoveUp", &TG_NWindow::upBtnClick);
+    AddButton(st->standardIcon(QStyle::SP_ArrowDown), "downBtn", "WindowMoveDown", &TG_NWindow::downBtnClick);
     m_toolBar->addSeparator();
-    AddButton(st->standardIcon(QStyle::SP_MediaSeekBackward), "previewPrev", &TG_NWindow::previewPrevClick);
+    AddButton(st->standardIcon(QStyle::SP_MediaSeekBackward), "previewPrev", "WindowPreviousPage",
+              &TG_NWindow::previewPrevClick);
 
     m_pagePanel = new QLabel(m_toolBar);
     m_pagePanel->setObjectName("PagePanel");
@@ -105,7 +106,9 @@ TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
     m_pagePanel->setPalette(red);
     m_toolBar->addWidget(m_pagePanel);
 
-    AddButton(st->standardIcon(QStyle::SP_MediaSeekForward), "previewNext", &TG_NWindow::previewNextClick);
+    AddButton(st->standardIcon(QStyle::SP_MediaSeekForward), "previewNext", "WindowNextPage",
+              &TG_NWindow::previewNextClick);
+    ShowButtonTips();
 
     setWidget(form);
     connect(this, &QMdiSubWindow::windowStateChanged, this, &TG_NWindow::OnWindowStateChanged);
@@ -118,7 +121,7 @@ TG_NWindow::~TG_NWindow()
     disconnect(this, &QMdiSubWindow::windowStateChanged, this, &TG_NWindow::OnWindowStateChanged);
 }
 
-QToolButton* TG_NWindow::AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)())
+void TG_NWindow::AddButton(const QIcon& icon, const QString& name, const char* tipKey, void (TG_NWindow::*handler)())
 {
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(name);
@@ -126,7 +129,15 @@ QToolButton* TG_NWindow::AddButton(const QIcon& icon, const QString& name, void 
     button->setAutoRaise(true);
     connect(button, &QToolButton::clicked, this, handler);
     m_toolBar->addWidget(button);
-    return button;
+    m_buttonTips.append({button, QString::fromLatin1(tipKey)});
+}
+
+// Both zoom buttons show the same arrows as two of the move buttons: only
+// their tips tell them apart.
+void TG_NWindow::ShowButtonTips()
+{
+    for (const auto& [button, key] : std::as_const(m_buttonTips))
+        button->setToolTip(m_text ? m_text(key) : QString());
 }
 
 void TG_NWindow::PostPageLabel(TG_NWindow* window, int pageCount, int pageIndex)
@@ -198,10 +209,12 @@ bool TG_NWindow::event(QEvent* event)
     return handled;
 }
 
+// The tool bar counts as well: narrower, it would hide its last buttons and
+// the page counter behind its overflow button.
 int TG_NWindow::GetOuterWidth() const
 {
     const QMargins frame = contentsMargins();
-    const int width = frame.left() + frame.right() + m_bkPanel->width();
+    const int width = frame.left() + frame.right() + std::max(m_bkPanel->width(), m_toolBar->sizeHint().width());
     return width <= MinimumOuterWidth ? MinimumOuterWidth : width;
 }
 
@@ -367,10 +380,14 @@ void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
                              .arg(pageCount > 0 ? pageIndex + 1 : 0)
                              .arg(pageCount)
                              .arg(page.toHtmlEscaped()));
+    // A longer count or page word widens the tool bar.
+    if (!isMinimized() && !isMaximized())
+        FitWindowToField(false);
 }
 
 void TG_NWindow::ReplaceLanguage()
 {
+    ShowButtonTips();
     if (m_pageCount >= 0)
         ShowPageLabel(m_pageCount, m_pageIndex);
 }

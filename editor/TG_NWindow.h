@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QToolBar;
@@ -77,7 +78,8 @@ public:
     int GetPixelHeight() const { return PixelSize(m_zoom, m_ledHeight); }
     QWidget* HostedPanel() const { return m_hostedPanel; }
     QString PageLabelText() const;
-    // Shows the page label again in the language now loaded.
+    // Shows the page label and the buttons' tips again in the language now
+    // loaded.
     void ReplaceLanguage();
     // The plain LED field that the hosted panel shows behind its regions.
     const QImage& FieldImage() const { return m_field; }
@@ -132,7 +134,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QToolButton* AddButton(const QIcon& icon, const QString& name, void (TG_NWindow::*handler)());
+    // A tool button whose tip is the language text of `tipKey`.
+    void AddButton(const QIcon& icon, const QString& name, const char* tipKey, void (TG_NWindow::*handler)());
+    void ShowButtonTips();
     void FormResize();
     void FitWindowToField(bool exactly);
     void ChangeZoom(int zoom);
@@ -148,6 +152,7 @@ private:
     QWidget* m_panel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_pagePanel = nullptr;
+    QList<std::pair<QToolButton*, QString>> m_buttonTips; // each button and its tip's key
     int m_pageCount = -1; // none shown yet
     int m_pageIndex = 0;
     QPointer<QWidget> m_hostedPanel;

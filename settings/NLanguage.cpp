@@ -48,17 +48,11 @@ QString NLanguage::RelativePath(int type)
 bool NLanguage::ReplaceLanguage(NLangType type)
 {
     const QString relative = RelativePath(type);
-    if (relative.isEmpty()) {
-        m_lastError = QStringLiteral("There is no language number %1.").arg(int(type));
-        qCWarning(lcLanguage).noquote() << m_lastError;
-        return false;
-    }
+    if (relative.isEmpty())
+        return Fail(LanguageMessage("LanguageUnknown", int(type)));
     const QString path = AppFolder::resource(relative);
-    if (path.isEmpty()) {
-        m_lastError = QStringLiteral("The language file \"%1\" was not found.").arg(relative);
-        qCWarning(lcLanguage).noquote() << m_lastError;
-        return false;
-    }
+    if (path.isEmpty())
+        return Fail(LanguageMessage("LanguageFileMissing").about(AppFolder::file(relative)));
     if (!Load(path))
         return false;
     m_language = type;
@@ -75,23 +69,15 @@ bool NLanguage::LoadFile(const QString& path)
 bool NLanguage::Load(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_lastError = QStringLiteral("The language file \"%1\" could not be opened: %2")
-                          .arg(path, file.errorString());
-        qCWarning(lcLanguage).noquote() << m_lastError;
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(LanguageMessage("LanguageFileUnreadable", file.errorString()).about(path));
     QXmlStreamReader reader(&file);
     Tables tables;
     ReadTables(reader, tables);
     if (reader.hasError()) {
-        m_lastError = QStringLiteral("The language file \"%1\" is damaged (line %2, column %3: %4).")
-                          .arg(path)
-                          .arg(reader.lineNumber())
-                          .arg(reader.columnNumber())
-                          .arg(reader.errorString());
-        qCWarning(lcLanguage).noquote() << m_lastError;
-        return false;
+        return Fail(LanguageMessage("LanguageFileDamaged", reader.lineNumber(), reader.columnNumber(),
+                                    reader.errorString())
+                        .about(path));
     }
     m_items = std::move(tables.items);
     m_lists = std::move(tables.lists);
@@ -101,8 +87,15 @@ bool NLanguage::Load(const QString& path)
         if (!m_firstItem.contains(m_items[i].name))
             m_firstItem.insert(m_items[i].name, i);
     }
-    m_lastError.clear();
+    m_lastError = LanguageMessage();
     return true;
+}
+
+bool NLanguage::Fail(const LanguageMessage& error)
+{
+    m_lastError = error;
+    qCWarning(lcLanguage) << "language file not loaded:" << error;
+    return false;
 }
 
 // Every "Item" and "List" element with a name counts, at any depth, in the

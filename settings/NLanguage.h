@@ -41,7 +41,7 @@ public:
 
     // Loads the file of another language. False, with the texts loaded before
     // left in place, when the file is missing or is not a language file;
-    // LastError() then says why.
+    // LastError() then says why, about the file.
     bool ReplaceLanguage(NLangType type);
     // The same for a file given by path (the language stays what it was).
     bool LoadFile(const QString& path);
@@ -59,7 +59,9 @@ public:
 
     // The language whose file was last loaded; -1 before the first success.
     int Language() const { return m_language; }
-    QString LastError() const { return m_lastError; }
+    // Why the last load failed, for Message() to word in the language still
+    // loaded; empty after a load that succeeded.
+    const LanguageMessage& LastError() const { return m_lastError; }
 
     const QList<NLangParam>& Items() const { return m_items; }
     const QList<NListParam>& Lists() const { return m_lists; }
@@ -86,10 +88,11 @@ private:
     static void ReadTables(QXmlStreamReader& reader, Tables& into);
     static OpenEntry Begin(const QXmlStreamReader& reader, Tables& into);
     bool Load(const QString& path);
+    bool Fail(const LanguageMessage& error);
 
     QList<NLangParam> m_items;
     QList<NListParam> m_lists;
     QHash<QString, qsizetype> m_firstItem;
     int m_language = -1;
-    QString m_lastError;
+    LanguageMessage m_lastError;
 };

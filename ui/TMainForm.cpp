@@ -28,6 +28,7 @@
 #include "MessageService.h"
 #include "HandleCommMessage.h"
 #include "FontSubstitutes.h"
+#include "GroupTitleStyle.h"
 #include "NCommBox.h"
 #include "NCreateDataThread.h"
 #include "NDispData.h"
@@ -77,6 +78,8 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     DialogPlacement::KeepForApplication();
     // Before any field is built, so that every entry typed is known.
     PendingEdit::TrackForApplication();
+    // Group titles keep their glyphs inside their boxes in every language.
+    GroupTitleStyle::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));
@@ -328,6 +331,8 @@ void TMainForm::showEvent(QShowEvent* event)
         const int panelRoom = size.height() - (DesignSize.height() - DesignPanelHeight);
         addiSplitter->setSizes({addiSplitter->sizes().value(0), panelRoom});
         move(desktop.center() - rect().center());
+        m_panelsWidth = PanelsMinimum().width();
+        QueueTreeFit();
     }
     // After the window has been painted: the new-screen dialog may open from
     // here, and opening the remembered screens should not keep the window off
@@ -354,6 +359,16 @@ void TMainForm::QueueFormShow()
 // design size. On a smaller desktop the panel scrolls.
 QSize TMainForm::FirstShowSize(const QSize& desktop)
 {
+    const QSize panels = PanelsMinimum();
+    const int besidePanel = treeView->minimumWidth() + treeSplitter->handleWidth();
+    const int abovePanel = DesignSize.height() - DesignPanelHeight;
+    const QSize wanted(besidePanel + panels.width(), abovePanel + panels.height());
+    const QSize frame = frameGeometry().size() - size();
+    return wanted.boundedTo(desktop - frame).expandedTo(DesignSize);
+}
+
+QSize TMainForm::PanelsMinimum()
+{
     QSize panels;
     for (int kind = 0; kind < NControl::PanelCount; ++kind) {
         NParamPanel* panel = m_control->GetPanel(NControl::PanelKind(kind));
@@ -363,11 +378,35 @@ QSize TMainForm::FirstShowSize(const QSize& desktop)
         panel->ReplaceLanguage();
         panels = panels.expandedTo(panel->minimumSizeHint());
     }
-    const int besidePanel = treeView->minimumWidth() + treeSplitter->handleWidth();
-    const int abovePanel = DesignSize.height() - DesignPanelHeight;
-    const QSize wanted(besidePanel + panels.width(), abovePanel + panels.height());
-    const QSize frame = frameGeometry().size() - size();
-    return wanted.boundedTo(desktop - frame).expandedTo(DesignSize);
+    return panels;
+}
+
+void TMainForm::QueueTreeFit()
+{
+    if (m_treeFitQueued)
+        return;
+    m_treeFitQueued = true;
+    QMetaObject::invokeMethod(this, &TMainForm::FitTreeToLabels, Qt::QueuedConnection);
+}
+
+// The tree takes the width its labels need, as far as the widest parameter
+// panel leaves room beside it, and never keeps more; where the room runs
+// out, a label cut short shows whole in its tool tip.
+void TMainForm::FitTreeToLabels()
+{
+    m_treeFitQueued = false;
+    if (!m_shown || m_closed)
+        return;
+    const QList<int> sizes = treeSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int room = total - m_panelsWidth;
+    // The tree view's own measure, indentation included, is reached through
+    // the base class, which declares it public.
+    const QAbstractItemView* view = treeView;
+    const int labels = view->sizeHintForColumn(0) + treeView->width() - treeView->viewport()->width();
+    const int width = std::max(treeView->minimumWidth(), std::min(std::max(sizes.value(0), labels), room));
+    if (width != sizes.value(0))
+        treeSplitter->setSizes({width, total - width});
 }
 
 void TMainForm::FormShow()
@@ -404,9 +443,13 @@ void TMainForm::FormShow()
 void TMainForm::ShowStartupNotices()
 {
     if (m_language->Language() < 0) {
+        // No language is loaded to word this: the English texts do when their
+        // file can be read, else the message shows its key.
+        const NLanguage english(NLanguage::English);
         MessageService::instance().show(this, windowTitle(),
-            QStringLiteral("The language file could not be loaded: %1").arg(m_language->LastError()),
-            MessageService::Kind::Warning);
+                                        QStringLiteral("The language file could not be loaded: %1")
+                                            .arg(english.Message(m_language->LastError())),
+                                        MessageService::Kind::Warning);
     }
     for (const NSetting::Notice& notice : m_settings->TakeStartupNotices()) {
         MessageService::instance().show(this, windowTitle(), Text(notice.key) + QStringLiteral("\n") + notice.detail,

@@ -252,6 +252,11 @@ private:
     bool OpenLink(const QString& text);
     void ShowStartupNotices();
     static int NodeLevel(const QTreeWidgetItem* node);
+    // The room the widest parameter panel needs, in the language loaded now.
+    QSize PanelsMinimum();
+    // Queues FitTreeToLabels once for any number of changes to the tree.
+    void QueueTreeFit();
+    void FitTreeToLabels();
 
     QStringList m_arguments;
     QFileDialog* m_openDialog = nullptr;
@@ -280,6 +285,10 @@ private:
     bool m_advertClickBound = false;
     bool m_shown = false;
     bool m_formShowPending = false;
+    bool m_treeFitQueued = false;
+    // The widest parameter panel's minimum width, as the first show and the
+    // last language switch measured it: the room the tree leaves beside it.
+    int m_panelsWidth = 0;
     bool m_closed = false;
 };
 

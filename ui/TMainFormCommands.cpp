@@ -326,9 +326,9 @@ void TMainForm::LSimplifiedChinese1Click(QAction* item)
         if (previous >= 0 && previous < languageItems.size())
             languageItems[previous]->setChecked(true);
         MessageService::instance().show(this, item->text(),
-            QStringLiteral("The language file could not be loaded; the language stays as it was.\n%1")
-                .arg(m_language->LastError()),
-            MessageService::Kind::Warning);
+                                        Text(QStringLiteral("LanguageFileNotLoaded")) + QLatin1Char('\n')
+                                            + m_language->Message(m_language->LastError()),
+                                        MessageService::Kind::Warning);
         return;
     }
     m_settings->language = NLanguage::NLangType(wanted);

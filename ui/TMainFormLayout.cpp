@@ -73,6 +73,9 @@ void TMainForm::BuildWindow()
         treeView, NControl::ImageIndexRole, &TMainForm::ListImage,
         [this](QTreeWidgetItem* node, const QString& text) { return treeViewEdited(node, text); }));
     treeView->viewport()->installEventFilter(this);
+    // New and renamed nodes may want a wider tree.
+    connect(treeView->model(), &QAbstractItemModel::rowsInserted, this, &TMainForm::QueueTreeFit);
+    connect(treeView->model(), &QAbstractItemModel::dataChanged, this, &TMainForm::QueueTreeFit);
 
     addiPanel = new QWidget(this);
     addiPanel->setObjectName(QStringLiteral("addiPanel"));
@@ -458,6 +461,10 @@ void TMainForm::ReplaceLanguage()
         if (auto* screen = qobject_cast<TG_NWindow*>(sub))
             screen->ReplaceLanguage();
     }
+    // The panels' room changes with their captions.
+    if (m_shown)
+        m_panelsWidth = PanelsMinimum().width();
+    QueueTreeFit();
 
     // The tool bars share one row and close up to each other by themselves.
     UpdateCommStatus();

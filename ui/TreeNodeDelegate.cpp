@@ -1,6 +1,8 @@
 #include "TreeNodeDelegate.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QTreeWidget>
 
 TreeNodeDelegate::TreeNodeDelegate(QTreeWidget* tree, int imageRole, Image image, Decide decide)
@@ -34,4 +36,13 @@ void TreeNodeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     const QString label = m_decide(node, line->text());
     if (label != node->text(0))
         model->setData(index, label, Qt::EditRole);
+}
+
+bool TreeNodeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid() || option.rect.width() >= sizeHint(option, index).width())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "NSetting.h"
 #include "TG_NWindow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -334,16 +335,36 @@ TEST_F(EditorControl, aProjectFileThatCannotBeReadIsNotOpenedAndNotOverwritten)
     EXPECT_EQ(again.readAll(), QByteArray("<qzfile><screen width=\"wide\"/></qzfile>"));
 }
 
-TEST_F(EditorControl, renameFollowsTheDocumentAndRefusesNamesInUse)
+// Each refusal was silent: the label just went back.
+TEST_F(EditorControl, renameFollowsTheDocumentAndRefusesOtherNamesWithATipSayingWhy)
 {
     NFile* a = NewScreen();
     NFile* b = NewScreen();
     ASSERT_TRUE(a->Save().ok());
     WriteProject("taken.qzl");
-
-    EXPECT_FALSE(a->Rename("taken.qzl"));
-    EXPECT_FALSE(a->Rename(b->Document().GetFileName())); // open, not yet on disk
-    EXPECT_EQ(a->Node()->text(0), "[screen]-1.qzl");
+    const QString folder = QDir::toNativeSeparators(host.Settings().ProjectFolder);
+    const QString own = QDir::toNativeSeparators(a->ProjectPath());
+    const struct {
+        QString name;
+        QString tip;
+    } refused[] = {
+        {"taken.qzl", folder + "taken.qzl: " + Tip("FileExists")},
+        // open, not yet on disk
+        {b->Document().GetFileName(), folder + b->Document().GetFileName() + ": " + Tip("ScreenAlreadyOpen")},
+        {"../up.qzl", own + ": " + Tip("FileNameInvalid")},
+        {"sub/a.qzl", own + ": " + Tip("FileNameInvalid")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name.toStdString());
+        host.tips.clear();
+        EXPECT_FALSE(a->Rename(c.name));
+        EXPECT_EQ(host.tips.join('\n').toStdString(), c.tip.toStdString());
+        EXPECT_EQ(a->Node()->text(0), "[screen]-1.qzl");
+    }
+    host.tips.clear();
+    EXPECT_TRUE(a->Rename("[screen]-1.qzl")) << "its own name changes nothing";
+    EXPECT_TRUE(host.tips.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a->ProjectPath()));
 
     EXPECT_TRUE(a->Rename("lobby.qzl"));
     EXPECT_EQ(a->Window()->windowTitle(), "lobby.qzl");

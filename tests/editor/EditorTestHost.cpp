@@ -13,7 +13,8 @@ const char* const Keys[] = {
     "NumberOfRegionHasReachedItsMaximum", "OnlyAllowContainsATimeRegion", "OnlyAllowContainsAClockRegion",
     "OnlyAllowContainsATempRegion", "ContainOverlappingRegions", "screen", "program", "text", "hypertext", "time",
     "Clock", "Count", "Temp", "Page", "FileNotReadable", "ScreenNotSavedClose", "ScreenNotSavedExit",
-    "ScreenNotSavedOnExit", "PictureNotReadable", "DocNotDocument"};
+    "ScreenNotSavedOnExit", "PictureNotReadable", "DocNotDocument", "FileNameInvalid", "FileExists",
+    "ScreenAlreadyOpen", "ProjectUnreadKept"};
 
 } // namespace
 

@@ -238,6 +238,30 @@ TEST(ScreenWindow, moveAndPageButtonsRaiseTheirEventsUntilCleared)
     }
 }
 
+// The arrow buttons had no tips, so nothing told the two zoom buttons from
+// the move buttons that share their arrows.
+TEST(ScreenWindow, everyToolButtonHasATipInTheLanguageLoadedNow)
+{
+    QString language = "en";
+    TG_NWindow window("screen-1.qzl", [&language](const QString& key) { return language + ":" + key; });
+    const std::pair<const char*, const char*> buttons[] = {
+        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},
+        {"leftBtn", "WindowMoveLeft"},  {"rightBtn", "WindowMoveRight"},
+        {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
+        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
+    const auto expectTips = [&] {
+        for (const auto& [name, key] : buttons) {
+            auto* button = window.findChild<QToolButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->toolTip().toStdString(), (language + ":" + key).toStdString()) << name;
+        }
+    };
+    expectTips();
+    language = "fa";
+    window.ReplaceLanguage();
+    expectTips();
+}
+
 TEST(ScreenWindow, activationByTheUserIsAFocusEventBringingToFrontIsNot)
 {
     QMdiArea area;

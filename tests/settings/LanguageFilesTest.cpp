@@ -81,7 +81,7 @@ TEST(LanguageKeyList, isReadable)
 TEST_P(LanguageFile, holdsEveryKeyWithAText)
 {
     NLanguage language(NLanguage::NLangType(-1));
-    ASSERT_TRUE(language.LoadFile(path())) << language.LastError().toStdString();
+    ASSERT_TRUE(language.LoadFile(path())) << QDebug::toString(language.LastError()).toStdString();
     for (const QString& key : readKeyList().items)
         EXPECT_FALSE(language.GetParam(key).isEmpty()) << key.toStdString();
 }
@@ -93,7 +93,7 @@ TEST_P(LanguageFile, fillsInTheSameValuesAsTheEnglishText)
     NLanguage english(NLanguage::NLangType(-1));
     ASSERT_TRUE(english.LoadFile(kSourceDir + "/" + NLanguage::FileName(NLanguage::English)));
     NLanguage language(NLanguage::NLangType(-1));
-    ASSERT_TRUE(language.LoadFile(path())) << language.LastError().toStdString();
+    ASSERT_TRUE(language.LoadFile(path())) << QDebug::toString(language.LastError()).toStdString();
     const QRegularExpression marker(QStringLiteral("%[1-9]"));
     const auto markers = [&](const QString& text) {
         QStringList found;
@@ -110,7 +110,7 @@ TEST_P(LanguageFile, fillsInTheSameValuesAsTheEnglishText)
 TEST_P(LanguageFile, holdsEveryListWithSoundIdentifiers)
 {
     NLanguage language(NLanguage::NLangType(-1));
-    ASSERT_TRUE(language.LoadFile(path())) << language.LastError().toStdString();
+    ASSERT_TRUE(language.LoadFile(path())) << QDebug::toString(language.LastError()).toStdString();
     for (const WantedList& wanted : readKeyList().lists) {
         const auto entries = entriesOf(language, wanted.name);
         const std::string name = wanted.name.toStdString();

@@ -116,32 +116,51 @@ TEST_F(NLanguageTest, switchingLanguageReplacesAllTexts)
     EXPECT_EQ(language.GetListParam("color", 0), QString::fromUtf8("红色"));
 }
 
-TEST_F(NLanguageTest, failedSwitchKeepsTheCurrentTexts)
+TEST_F(NLanguageTest, failedSwitchKeepsTheCurrentTextsAndSaysWhyAboutTheFile)
 {
     writeLanguage(NLanguage::English, kEnglish);
     writeLanguage(NLanguage::Japanese, "<root><Item name=\"PleaseSelectAFile\">broken</Item>");
+    QDir(home.path()).mkpath("language/Turkce.dll"); // a folder where the file should be
     NLanguage language(NLanguage::English);
+    EXPECT_TRUE(language.LastError().isEmpty());
 
-    const struct { int type; const char* why; } cases[] = {
-        {NLanguage::Japanese, "damaged"},
-        {NLanguage::Russian, "not found"},
-        {9, "There is no language"},
-        {-1, "There is no language"},
+    const QString japanese = home.path() + "/" + NLanguage::RelativePath(NLanguage::Japanese);
+    const QString russian = home.path() + "/" + NLanguage::RelativePath(NLanguage::Russian);
+    const QString turkish = home.path() + "/" + NLanguage::RelativePath(NLanguage::Turkce);
+    const struct {
+        int type;
+        const char* key;
+        QString file;
+        qsizetype arguments;
+    } cases[] = {
+        {NLanguage::Japanese, "LanguageFileDamaged", japanese, 3},
+        {NLanguage::Russian, "LanguageFileMissing", russian, 0},
+        {NLanguage::Turkce, "LanguageFileUnreadable", turkish, 1},
+        {9, "LanguageUnknown", {}, 1},
+        {-1, "LanguageUnknown", {}, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_FALSE(language.ReplaceLanguage(NLanguage::NLangType(c.type))) << c.type;
-        EXPECT_TRUE(language.LastError().contains(c.why)) << language.LastError().toStdString();
+        SCOPED_TRACE(c.type);
+        EXPECT_FALSE(language.ReplaceLanguage(NLanguage::NLangType(c.type)));
+        EXPECT_EQ(language.LastError().key(), c.key);
+        EXPECT_EQ(language.LastError().file(), c.file);
+        EXPECT_EQ(language.LastError().arguments().size(), c.arguments)
+            << QDebug::toString(language.LastError()).toStdString();
         EXPECT_EQ(language.Language(), NLanguage::English);
         EXPECT_EQ(language.GetParam("PleaseSelectAFile"), "Please select a screen first.");
         EXPECT_EQ(language.GetListParam("color", 1), "Green");
     }
+    EXPECT_EQ(language.LastError().arguments(), QStringList{"-1"});
+    ASSERT_TRUE(language.ReplaceLanguage(NLanguage::English));
+    EXPECT_TRUE(language.LastError().isEmpty()) << "a success clears the last failure";
 }
 
 TEST_F(NLanguageTest, missingFileAtStartGivesEmptyTablesAndSaysSo)
 {
     NLanguage language(NLanguage::Polish);
     EXPECT_EQ(language.Language(), -1);
-    EXPECT_FALSE(language.LastError().isEmpty());
+    EXPECT_EQ(language.LastError().key(), "LanguageFileMissing");
+    EXPECT_EQ(language.LastError().file(), home.path() + "/" + NLanguage::RelativePath(NLanguage::Polish));
     EXPECT_EQ(language.GetParam("PleaseSelectAFile"), "");
     EXPECT_TRUE(language.Items().isEmpty());
     EXPECT_TRUE(language.Lists().isEmpty());

@@ -53,6 +53,16 @@ int IconRoom(const QIcon& icon, const QSize& iconSize)
     return icon.isNull() ? 0 : iconSize.width() + 4;
 }
 
+// Where a group box's title puts ink, in the box: the style draws it at the
+// leading side of its label rectangle, which is the right side in a
+// right-to-left form, and glyphs reach past their advance by their bearings.
+QRect TitleInk(const QGroupBox* box, const QRect& label)
+{
+    const QFontMetrics metrics(box->font());
+    const int advance = metrics.horizontalAdvance(box->title());
+    const int origin = box->isRightToLeft() ? label.right() + 1 - advance : label.left();
+    return metrics.boundingRect(box->title()).translated(origin, 0);
+}
 
 } // namespace
 
@@ -214,6 +224,9 @@ void CaptionCheck::Check(QWidget* widget)
             option.subControls |= QStyle::SC_GroupBoxCheckBox;
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
         Need(box, box->title(), title.right() + 1, box->width(), "wide");
+        const QRect ink = TitleInk(box, title);
+        Need(box, box->title(), ink.right() + 1, box->width(), "wide to the title's right end");
+        Need(box, box->title(), box->width() - ink.left(), box->width(), "wide to the title's left end");
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {

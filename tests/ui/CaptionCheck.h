@@ -13,7 +13,9 @@ class QWidget;
 // grids by their headings and values, and a window's title by the room a
 // title bar needs. Pages of tab and stacked widgets are walked one after the
 // other. Within an area that is given, it also looks at where things are:
-// every group box and every field it shows lies wholly inside it.
+// every group box and every field it shows lies wholly inside it. A group
+// box's title counts by the ink of its glyphs where the style draws them, in
+// left-to-right and right-to-left forms alike.
 class CaptionCheck
 {
 public:

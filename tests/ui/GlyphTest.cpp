@@ -172,7 +172,7 @@ TEST(Glyphs, everyLanguageTextHasGlyphsInTheInterfaceFont)
     GlyphCheck check;
     for (int type = 0; type < NLanguage::LanguageCount; ++type) {
         const NLanguage language{NLanguage::NLangType(type)};
-        ASSERT_EQ(language.Language(), type) << language.LastError().toStdString();
+        ASSERT_EQ(language.Language(), type) << QDebug::toString(language.LastError()).toStdString();
         const QString file = NLanguage::FileName(type);
         for (const NLanguage::NLangParam& item : language.Items())
             check.Check(interfaceFont, QStringLiteral("%1 Item %2").arg(file, item.name), item.text);

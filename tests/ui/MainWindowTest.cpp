@@ -114,6 +114,37 @@ protected:
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 
+    // The shipped English and Simplified Chinese files in place of the test's own.
+    void installShippedEnglishAndChinese() const
+    {
+        for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+            const QString installed = home.path() + "/" + NLanguage::RelativePath(language);
+            QFile::remove(installed);
+            ASSERT_TRUE(QFile::copy(VELMORA_LANGUAGE_SOURCE_DIR "/" + NLanguage::FileName(language), installed));
+        }
+    }
+
+    // Chooses `language` from the Language menu unless it is in use already.
+    static void switchTo(TMainForm* w, NLanguage::NLangType language)
+    {
+        if (w->Settings().language == language)
+            return;
+        w->lMenu->popup(QPoint(10, 10));
+        clickMenuItem(w->lMenu, w->languageItems[language]);
+        ASSERT_EQ(w->Settings().language, language);
+    }
+
+    // Whether `shown` is `text` with its %1, %2... replaced by `arguments`; a
+    // null argument (the parser's own wording, say) stands for any text.
+    static bool matchesText(const QString& shown, const QString& text, const QStringList& arguments)
+    {
+        QString pattern = QRegularExpression::escape(text);
+        for (qsizetype i = 0; i < arguments.size(); ++i)
+            pattern.replace(QRegularExpression::escape("%" + QString::number(i + 1)),
+                            arguments[i].isNull() ? ".+" : QRegularExpression::escape(arguments[i]));
+        return QRegularExpression("^" + pattern + "$").match(shown).hasMatch();
+    }
+
     static void selectNode(QTreeWidget* tree, QTreeWidgetItem* node)
     {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
@@ -315,11 +346,7 @@ TEST_F(MainWindow, opensRememberedFilesThenCommandLineFilesWithoutANewScreen)
 // user chose; nothing is opened.
 TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName)
 {
-    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
-        const QString installed = home.path() + "/language/" + NLanguage::FileName(language);
-        QFile::remove(installed);
-        ASSERT_TRUE(QFile::copy(VELMORA_LANGUAGE_SOURCE_DIR "/" + NLanguage::FileName(language), installed));
-    }
+    installShippedEnglishAndChinese();
     // A null argument is the parser's own (its column, its wording): any text
     // stands for it.
     const struct {
@@ -339,11 +366,7 @@ TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName
     auto* tip = w->findChild<TipBox*>("msg");
     ASSERT_NE(tip, nullptr);
     for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
-        if (w->Settings().language != language) {
-            w->lMenu->popup(QPoint(10, 10));
-            clickMenuItem(w->lMenu, w->languageItems[language]);
-            ASSERT_EQ(w->Settings().language, language);
-        }
+        switchTo(w.window.get(), language);
         const NLanguage texts(language);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " in " + NLanguage::FileName(language).toStdString());
@@ -355,10 +378,6 @@ TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName
 
             const QString text = texts.GetParam(c.key);
             ASSERT_FALSE(text.isEmpty());
-            QString pattern = QRegularExpression::escape(QDir::toNativeSeparators(path) + ": " + text);
-            for (qsizetype i = 0; i < c.arguments.size(); ++i)
-                pattern.replace(QRegularExpression::escape("%" + QString::number(i + 1)),
-                                c.arguments[i].isNull() ? ".+" : QRegularExpression::escape(c.arguments[i]));
 
             tip->hide();
             // The whole path pasted into the dialog's name field, as the other
@@ -379,7 +398,7 @@ TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName
             });
             w->fOpen->trigger();
             ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); }));
-            EXPECT_TRUE(QRegularExpression("^" + pattern + "$").match(tip->text()).hasMatch())
+            EXPECT_TRUE(matchesText(tip->text(), QDir::toNativeSeparators(path) + ": " + text, c.arguments))
                 << tip->text().toStdString();
             EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
         }
@@ -514,6 +533,31 @@ TEST_F(MainWindow, renameKeepsOrRestoresTheLabelAtEveryLevel)
     EXPECT_EQ(program->text(0), "Evening");
 }
 
+// The tree refused a screen name holding a path without a word.
+TEST_F(MainWindow, aScreenNameHoldingAPathIsRefusedWithATipInTheInterfaceLanguage)
+{
+    installShippedEnglishAndChinese();
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    auto* tip = m->findChild<TipBox*>("msg");
+    ASSERT_NE(tip, nullptr);
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    const QString label = screen->text(0);
+    const QString path = QDir::toNativeSeparators(m->Control()->GetFile(0)->ProjectPath());
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::SimplifiedChinese}) {
+        switchTo(m, language);
+        const NLanguage texts(language);
+        for (const QString name : {"../up", "sub/hall"}) {
+            SCOPED_TRACE((name + " in " + NLanguage::FileName(language)).toStdString());
+            tip->hide();
+            renameNode(m, screen, name);
+            ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); })) << "refused without a word";
+            EXPECT_EQ(tip->text(), path + ": " + texts.GetParam("FileNameInvalid").arg(name + ".qzl"));
+            EXPECT_EQ(screen->text(0), label);
+        }
+    }
+}
+
 TEST_F(MainWindow, deleteAsksFirstAndDoesNothingOnAScreen)
 {
     auto w = startWithNewScreen();
@@ -601,6 +645,43 @@ TEST_F(MainWindow, languageSwitchChangesCaptionsAndAFailedOneKeepsTheOld)
     EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
     EXPECT_EQ(m->fMenu->title(), QString::fromUtf8("文件"));
     EXPECT_EQ(refreshed, 1);
+}
+
+// The refusal was fixed English whatever the interface language was.
+TEST_F(MainWindow, aLanguageFileThatCannotBeLoadedIsReportedInTheLanguageStillInUseWithItsName)
+{
+    installShippedEnglishAndChinese();
+    const QString damaged = home.path() + "/" + NLanguage::RelativePath(NLanguage::Russian);
+    QFile russian(damaged);
+    ASSERT_TRUE(russian.open(QIODevice::WriteOnly));
+    russian.write("<root><Item name=\"File\">");
+    russian.close();
+    const struct {
+        NLanguage::NLangType language;
+        QString file;
+        const char* key;
+        QStringList arguments;
+    } cases[] = {
+        {NLanguage::Japanese, home.path() + "/" + NLanguage::RelativePath(NLanguage::Japanese), "LanguageFileMissing",
+         {}},
+        {NLanguage::Russian, damaged, "LanguageFileDamaged", {"1", "24", {}}},
+    };
+    AppWindow w;
+    w.showCancellingNewScreen();
+    TMainForm* m = w.window.get();
+    switchTo(m, NLanguage::SimplifiedChinese);
+    const NLanguage chinese(NLanguage::SimplifiedChinese);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        messages.boxes.clear();
+        m->lMenu->popup(QPoint(10, 10));
+        clickMenuItem(m->lMenu, m->languageItems[c.language]);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(m->Settings().language, NLanguage::SimplifiedChinese);
+        const QString text = chinese.GetParam("LanguageFileNotLoaded") + "\n" + QDir::toNativeSeparators(c.file)
+                             + ": " + chinese.GetParam(c.key);
+        EXPECT_TRUE(matchesText(messages.boxes[0].text, text, c.arguments)) << messages.boxes[0].text.toStdString();
+    }
 }
 
 // Message boxes and the file dialog are Qt's own widgets: their buttons

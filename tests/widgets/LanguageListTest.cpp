@@ -36,7 +36,7 @@ protected:
 TEST_F(LanguageListTest, fillsTextsAndIdentifiersAndSelects)
 {
     NLanguage language(NLanguage::English);
-    ASSERT_EQ(language.Language(), NLanguage::English) << language.LastError().toStdString();
+    ASSERT_EQ(language.Language(), NLanguage::English) << QDebug::toString(language.LastError()).toStdString();
     QComboBox box;
     box.addItem("stale");
 

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTest>
+#include <QSplitter>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <iostream>
+
+#include "AppFixture.h"
+#include "CaptionCheck.h"
+#include "NControl.h"
+#include "NLanguage.h"
+#include "NqzRegion.h"
+#include "TG_NWindow.h"
+#include "TMainForm.h"
+
+// The main window at the size of a first start in each of the nine
+// languages, with the language files and fonts the program ships: one
+// program for each region kind, the text region's first.
+class FirstStartRoom : public ::testing::TestWithParam<int>
+{
+protected:
+    FirstStartRoom()
+    {
+        copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
+        writeConfig(home.path(), GetParam(), false);
+        acceptScreenSettings();
+        app = std::make_unique<AppWindow>();
+        app->show();
+        EXPECT_TRUE(waitFor([this] { return main()->treeView->topLevelItemCount() == 1; }));
+        EXPECT_EQ(main()->size(), main()->FirstShowSize(main()->screen()->availableGeometry().size()));
+        QTreeWidgetItem* screen = main()->treeView->topLevelItem(0);
+        for (int kind : {NqzRegion::KindText, NqzRegion::KindHypertext, NqzRegion::KindTime, NqzRegion::KindClock,
+                         NqzRegion::KindCountdown, NqzRegion::KindTemperature}) {
+            main()->treeView->setCurrentItem(screen);
+            main()->addProgClick();
+            main()->addTextClick(kind);
+        }
+        CaptionCheck::Settle();
+    }
+
+    TMainForm* main() const { return app->window.get(); }
+    TG_NWindow* ScreenWindow() const
+    {
+        return qobject_cast<TG_NWindow*>(main()->mdiArea->subWindowList().value(0));
+    }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<AppWindow> app;
+};
+
+// At the first-start size the tree cut the default names of new regions
+// ("Countdow…", "Temperatu…") and never showed them whole. A name longer than
+// any room is cut in every language, and shows whole in its tool tip too.
+TEST_P(FirstStartRoom, everyNameInTheTreeShowsWholeOrWholeInItsToolTip)
+{
+    QTreeWidget* tree = main()->treeView;
+    int widestPanel = 0;
+    for (int kind = 0; kind < NControl::PanelCount; ++kind) {
+        if (QWidget* panel = main()->Control()->GetPanel(NControl::PanelKind(kind)))
+            widestPanel = std::max(widestPanel, panel->minimumSizeHint().width());
+    }
+    const auto expectWholeOrInToolTip = [&](const char* names) {
+        SCOPED_TRACE(names);
+        CaptionCheck::Settle();
+        const int besideTree = main()->treeSplitter->sizes().value(1);
+        int cut = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* node = *it;
+            SCOPED_TRACE(node->text(0).toStdString());
+            const QRect shown = tree->visualItemRect(node);
+            const int needed = tree->sizeHintForIndex(tree->indexFromItem(node)).width();
+            EXPECT_FALSE(shown.isEmpty());
+            if (shown.width() >= needed)
+                continue;
+            ++cut;
+            EXPECT_LE(besideTree, widestPanel) << "cut in a " << shown.width() << " px place of the " << needed
+                                               << " px it needs, with room beside the tree";
+            QToolTip::hideText();
+            const QPoint at = shown.center();
+            QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree->viewport(), &help);
+            EXPECT_TRUE(waitFor([] { return QToolTip::isVisible(); })) << "cut without a tool tip";
+            EXPECT_EQ(QToolTip::text().toStdString(), node->text(0).toStdString());
+        }
+        QToolTip::hideText();
+        std::cout << "[ TREE ] " << NLanguage::FileName(GetParam()).toStdString() << ", " << names << ": tree "
+                  << main()->treeSplitter->sizes().value(0) << " px, panels " << besideTree << " px of the "
+                  << widestPanel << " the widest needs, " << cut << " names cut\n";
+        return cut;
+    };
+    expectWholeOrInToolTip("default names");
+    tree->topLevelItem(0)->child(5)->child(0)->setText(0, QString(60, QLatin1Char('W')));
+    EXPECT_GE(expectWholeOrInToolTip("a long name"), 1);
+}
+
+// One zoom-out narrowed the window until the tool bar put the page counter
+// and the next-page button behind its overflow button.
+TEST_P(FirstStartRoom, thePageCounterAndTheNextPageButtonStayInViewAtEveryZoom)
+{
+    TG_NWindow* window = ScreenWindow();
+    ASSERT_NE(window, nullptr);
+    main()->treeView->setCurrentItem(main()->treeView->topLevelItem(0)->child(0)->child(0));
+    auto* counter = window->findChild<QLabel*>(QStringLiteral("PagePanel"));
+    auto* next = window->findChild<QToolButton*>(QStringLiteral("previewNext"));
+    ASSERT_TRUE(counter && next);
+    ASSERT_TRUE(waitFor([window] { return window->PageLabelText().contains(QLatin1String("1/1")); }))
+        << window->PageLabelText().toStdString();
+    QWidget* area = main()->mdiArea->viewport();
+    const auto expectInView = [&] {
+        CaptionCheck::Settle();
+        SCOPED_TRACE("zoom " + std::to_string(window->Zoom()) + ", window " + std::to_string(window->width())
+                     + " px wide");
+        EXPECT_TRUE(counter->isVisible()) << "page counter behind the overflow";
+        EXPECT_TRUE(next->isVisible()) << "next-page button behind the overflow";
+        EXPECT_GE(counter->width(), counter->sizeHint().width()) << counter->text().toStdString();
+        for (const QWidget* shown : {static_cast<const QWidget*>(counter), static_cast<const QWidget*>(next)}) {
+            const QRect place(shown->mapTo(area, QPoint(0, 0)), shown->size());
+            EXPECT_TRUE(area->rect().contains(place))
+                << shown->objectName().toStdString() << " at " << place.x() << "," << place.y() << " "
+                << place.width() << "x" << place.height() << " outside the work area's " << area->width() << "x"
+                << area->height();
+        }
+    };
+    const auto click = [window](const char* button) {
+        QTest::mouseClick(window->findChild<QToolButton*>(QLatin1String(button)), Qt::LeftButton);
+    };
+    ASSERT_EQ(window->Zoom(), 3);
+    expectInView();
+    for (const int zoom : {2, 1}) {
+        click("zoomOut");
+        ASSERT_EQ(window->Zoom(), zoom);
+        expectInView();
+    }
+    for (const int zoom : {2, 3}) {
+        click("zoomIn");
+        ASSERT_EQ(window->Zoom(), zoom);
+        expectInView();
+    }
+}
+
+// The zoom buttons show the same arrows as two of the move buttons.
+TEST_P(FirstStartRoom, theScreenWindowsButtonsHaveTipsInTheInterfaceLanguageAndFollowASwitch)
+{
+    TG_NWindow* window = ScreenWindow();
+    ASSERT_NE(window, nullptr);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},   {"leftBtn", "WindowMoveLeft"},
+        {"rightBtn", "WindowMoveRight"}, {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
+        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
+    const int next = (GetParam() + 1) % NLanguage::LanguageCount;
+    for (const int language : {GetParam(), next}) {
+        if (language != main()->Language().Language())
+            main()->LSimplifiedChinese1Click(main()->languageItems[language]);
+        ASSERT_EQ(main()->Language().Language(), language);
+        for (const auto& [name, key] : buttons) {
+            const QString tip = window->findChild<QToolButton*>(QLatin1String(name))->toolTip();
+            EXPECT_FALSE(tip.isEmpty()) << name;
+            EXPECT_EQ(tip.toStdString(), main()->Language().GetParam(QLatin1String(key)).toStdString())
+                << name << " in " << NLanguage::FileName(language).toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, FirstStartRoom, ::testing::Range(0, NLanguage::LanguageCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return NLanguage::FileName(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
