@@ -17,6 +17,20 @@ constexpr const char* kFileNames[NLanguage::LanguageCount] = {
     "Iran.dll",              "Spanish.dll",            "Polish.dll",
 };
 
+// Why a language file did not load must be told even when no language file
+// loads at all: the loader's own reasons, as English.dll words them.
+QString LoaderText(const QString& key)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("LanguageFileMissing"), QStringLiteral("The file was not found.")},
+        {QStringLiteral("LanguageFileUnreadable"), QStringLiteral("The file could not be opened: %1")},
+        {QStringLiteral("LanguageFileDamaged"),
+         QStringLiteral("The file is not well-formed XML (line %1, column %2: %3).")},
+        {QStringLiteral("LanguageUnknown"), QStringLiteral("There is no language number %1.")},
+    };
+    return texts.value(key);
+}
+
 } // namespace
 
 NLanguage::NLanguage(NLangType type)
@@ -174,7 +188,9 @@ QString NLanguage::Message(const LanguageMessage& message) const
     const QString file = message.file().isEmpty()
         ? QString()
         : QDir::toNativeSeparators(message.file()) + QStringLiteral(": ");
-    const QString text = GetParam(message.key());
+    QString text = GetParam(message.key());
+    if (text.isEmpty())
+        text = LoaderText(message.key());
     const QStringList& arguments = message.arguments();
     if (text.isEmpty())
         return file + message.key() + (arguments.isEmpty() ? QString() : QStringLiteral(" ") + arguments.join(QStringLiteral(", ")));

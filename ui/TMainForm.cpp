@@ -443,8 +443,8 @@ void TMainForm::FormShow()
 void TMainForm::ShowStartupNotices()
 {
     if (m_language->Language() < 0) {
-        // No language is loaded to word this: the English texts do when their
-        // file can be read, else the message shows its key.
+        // No language is loaded to word this: the English texts do, from
+        // their file when it can be read, else the loader's own.
         const NLanguage english(NLanguage::English);
         MessageService::instance().show(this, windowTitle(),
                                         QStringLiteral("The language file could not be loaded: %1")

@@ -927,8 +927,10 @@ TEST(MainWindowStart, aMissingLanguageFileIsReportedAndCaptionsStayEmpty)
     AppWindow w;
     w.showCancellingNewScreen();
     ASSERT_TRUE(waitFor([&] { return !messages.boxes.isEmpty(); }));
-    EXPECT_TRUE(messages.boxes[0].text.startsWith("The language file could not be loaded"))
-        << messages.boxes[0].text.toStdString();
+    // Worded even with no language file anywhere, naming the file.
+    const QString missing = QDir::toNativeSeparators(home.path() + "/" + NLanguage::RelativePath(2));
+    EXPECT_EQ(messages.boxes[0].text.toStdString(),
+              "The language file could not be loaded: " + missing.toStdString() + ": The file was not found.");
     EXPECT_TRUE(w->fMenu->title().isEmpty());
 }
 
