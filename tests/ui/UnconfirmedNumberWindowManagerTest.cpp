@@ -14,12 +14,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AppFixture.h"
 #include "NLanguage.h"
@@ -31,14 +36,28 @@
 
 namespace {
 
-// Sends real input with xdotool: `--sync` and the waits of each test make
-// sure it has arrived before the test goes on.
+// Sends real input with xdotool; the waits of each test make sure it has
+// arrived before the test goes on. Started with posix_spawn: the thread
+// sanitizer's runtime stops at the clone() with which QProcess starts one.
 void xdotool(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(tool.waitForFinished(kWaitLimitMs)) << "xdotool did not end: " << tool.errorString().toStdString();
-    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    std::vector<QByteArray> words{QByteArrayLiteral("xdotool")};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0) << "xdotool did not start";
+    int status = 0;
+    const bool ended = QTest::qWaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kWaitLimitMs);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "xdotool did not end within " << kWaitLimitMs << " ms";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed: " << words[1].toStdString();
 }
 
 void clickInto(const QWidget* widget, const QPoint& at)
