@@ -77,9 +77,16 @@ void pressKeys(const QString& keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
-void typeText(const QString& text)
+// Types `text` into `field` key by key, each once the one before shows
+// there: on a busy machine a key sent while a suggestion list is still
+// taking the keyboard could be lost, and the test would be about that.
+void typeInto(const QLineEdit* field, const QString& text)
 {
-    xdotool({QStringLiteral("type"), text});
+    for (qsizetype typed = 1; typed <= text.size(); ++typed) {
+        ASSERT_NO_FATAL_FAILURE(xdotool({QStringLiteral("type"), text.mid(typed - 1, 1)}));
+        ASSERT_TRUE(waitFor([&] { return field->text() == text.left(typed); }))
+            << "the field shows " << field->text().toStdString();
+    }
 }
 
 // A 128 x 32 screen whose one program holds a time region 32 wide at the
@@ -123,9 +130,7 @@ QPointer<QWidget> OpenByTypedName(TMainForm* m)
         ASSERT_TRUE(waitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        typeText(QStringLiteral("Screen-1.qzl"));
-        ASSERT_TRUE(waitFor([&] { return name->text() == QStringLiteral("Screen-1.qzl"); }))
-            << "the name field shows " << name->text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(typeInto(name, QStringLiteral("Screen-1.qzl")));
         QCompleter* completer = CompleterOf(dialog);
         ASSERT_NE(completer, nullptr);
         ASSERT_TRUE(waitFor([&] { return completer->popup()->isVisible(); }))
@@ -217,9 +222,8 @@ TEST_P(AfterAFileDialog, aTypedNumberIsWhatTheCommandSaves)
     clickInto(panel->EditX);
     ASSERT_TRUE(waitFor([&] { return m->focusWidget() == panel->EditX; }));
     pressKeys(QStringLiteral("ctrl+a"));
-    typeText(QStringLiteral("30"));
-    ASSERT_TRUE(waitFor([&] { return panel->EditX->text() == QStringLiteral("30"); }))
-        << "the field shows " << panel->EditX->text().toStdString();
+    ASSERT_TRUE(waitFor([&] { return panel->EditX->selectedText() == panel->EditX->text(); }));
+    ASSERT_NO_FATAL_FAILURE(typeInto(panel->EditX, QStringLiteral("30")));
 
     GetParam().run(m, panel);
     ASSERT_FALSE(HasFatalFailure());
