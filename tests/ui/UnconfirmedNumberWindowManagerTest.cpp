@@ -17,7 +17,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -77,6 +81,16 @@ void pressKeys(const QString& keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
 }
 
+// Whether the X server gives the keyboard to `window`, which Qt may count as
+// active a little earlier, when it asked for the focus.
+bool HasXFocus(const QWidget* window)
+{
+    xcb_connection_t* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr), &std::free);
+    return focus && focus->focus == xcb_window_t(window->winId());
+}
+
 // Types `text` into `field` key by key, each once the one before shows
 // there: on a busy machine a key sent while a suggestion list is still
 // taking the keyboard could be lost, and the test would be about that.
@@ -124,12 +138,14 @@ QPointer<QWidget> OpenByTypedName(TMainForm* m)
         shown = dialog;
         ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kWaitLimitMs));
+        ASSERT_TRUE(waitFor([&] { return HasXFocus(dialog); })) << "the dialog never had the keyboard";
         // The suggestions come from the folder's listing, read in the background.
         auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
         ASSERT_NE(files, nullptr);
         ASSERT_TRUE(waitFor([&] { return files->model()->rowCount(files->rootIndex()) > 0; }));
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
+        ASSERT_TRUE(waitFor([&] { return name->hasFocus(); }));
         ASSERT_NO_FATAL_FAILURE(typeInto(name, QStringLiteral("Screen-1.qzl")));
         QCompleter* completer = CompleterOf(dialog);
         ASSERT_NE(completer, nullptr);
@@ -206,6 +222,7 @@ TEST_P(AfterAFileDialog, aTypedNumberIsWhatTheCommandSaves)
     TMainForm* m = app.window.get();
     app.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m, kWaitLimitMs));
+    ASSERT_TRUE(waitFor([&] { return HasXFocus(m); })) << "the main window never had the keyboard";
 
     const QPointer<QWidget> dialog = OpenByTypedName(m);
     ASSERT_FALSE(HasFailure());
@@ -219,6 +236,9 @@ TEST_P(AfterAFileDialog, aTypedNumberIsWhatTheCommandSaves)
     RegionKindPanel* panel = SelectRegion(m, m->treeView->topLevelItem(1)->child(0)->child(0));
     ASSERT_NE(panel, nullptr) << "selecting the region showed no region panel";
 
+    // The window manager gives the keyboard back to the main window whatever
+    // Qt makes of it.
+    ASSERT_TRUE(waitFor([&] { return HasXFocus(m); })) << "the main window never had the keyboard back";
     clickInto(panel->EditX);
     ASSERT_TRUE(waitFor([&] { return m->focusWidget() == panel->EditX; }));
     pressKeys(QStringLiteral("ctrl+a"));
