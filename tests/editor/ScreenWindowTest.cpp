@@ -13,7 +13,6 @@ namespace {
 
 constexpr QRgb Background = 0xFF222222;
 constexpr QRgb Off = 0xFF444444;
-constexpr QRgb Red = 0xFFFF0000;
 
 std::unique_ptr<TG_NWindow> Window(int zoom, int width, int height)
 {
