@@ -1,6 +1,7 @@
 #include "NCommPort.h"
 
 #include "CommLog.h"
+#include "CrossThreadCall.h"
 #include "NCommFrame.h"
 #include "SerialOpenError.h"
 
@@ -17,6 +18,11 @@ NCommPort::NCommPort()
 }
 
 NCommPort::~NCommPort() = default;
+
+bool NCommPort::event(QEvent* event)
+{
+    return CrossThreadCall::Run(event) || QObject::event(event);
+}
 
 void NCommPort::Create()
 {

@@ -14,7 +14,7 @@ class QSerialPort;
 
 // The serial port and the baud-rate detection, on the serial thread. Every
 // member function runs on that thread; NCommThread reaches them only by
-// queued calls, and everything the port has to say leaves as a signal.
+// calls posted to it, and everything the port has to say leaves as a signal.
 class NCommPort : public QObject
 {
     Q_OBJECT
@@ -55,6 +55,10 @@ signals:
     // `lineMs` more to leave the wire at the current rate.
     void FrameWritten(quint64 id, int lineMs);
     void DetectWriteRequested();
+
+protected:
+    // Serves the calls NCommThread posts.
+    bool event(QEvent* event) override;
 
 private:
     bool OpenPort();

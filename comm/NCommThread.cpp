@@ -1,6 +1,7 @@
 #include "NCommThread.h"
 
 #include "CommLog.h"
+#include "CrossThreadCall.h"
 #include "NCommPort.h"
 
 #include <QDeadlineTimer>
@@ -17,13 +18,13 @@ NCommThread::NCommThread(QObject* parent)
     connect(m_thread.get(), &QThread::started, m_port, &NCommPort::Create, Qt::DirectConnection);
     connect(m_thread.get(), &QThread::finished, m_port, &QObject::deleteLater);
 
-    connect(m_port, &NCommPort::Received, this, &NCommThread::Received);
-    connect(m_port, &NCommPort::StateChanged, this, &NCommThread::StateChanged);
-    connect(m_port, &NCommPort::OpenFailed, this, &NCommThread::OpenFailed);
-    connect(m_port, &NCommPort::WriteRefused, this, &NCommThread::WriteRefused);
-    connect(m_port, &NCommPort::DetectFailed, this, &NCommThread::DetectFailed);
-    connect(m_port, &NCommPort::FrameWritten, this, &NCommThread::FrameWritten);
-    connect(m_port, &NCommPort::DetectWriteRequested, this, &NCommThread::DetectWriteRequested);
+    Forward(&NCommPort::Received, &NCommThread::Received);
+    Forward(&NCommPort::StateChanged, &NCommThread::StateChanged);
+    Forward(&NCommPort::OpenFailed, &NCommThread::OpenFailed);
+    Forward(&NCommPort::WriteRefused, &NCommThread::WriteRefused);
+    Forward(&NCommPort::DetectFailed, &NCommThread::DetectFailed);
+    Forward(&NCommPort::FrameWritten, &NCommThread::FrameWritten);
+    Forward(&NCommPort::DetectWriteRequested, &NCommThread::DetectWriteRequested);
 
     m_thread->start();
 }
@@ -34,12 +35,28 @@ NCommThread::~NCommThread()
         Stop(std::chrono::seconds(3));
 }
 
-template <typename F>
-void NCommThread::Post(F&& call)
+// What the port says is copied on the serial thread, where it is said, and
+// re-emitted from this object's queue on the main thread: every report takes
+// one queue, so reports arrive in the order they were made.
+template <typename... Args>
+void NCommThread::Forward(void (NCommPort::*said)(Args...), void (NCommThread::*told)(Args...))
+{
+    connect(
+        m_port, said, this,
+        [this, told](Args... values) { CrossThreadCall::Post(this, [this, told, values...] { (this->*told)(values...); }); },
+        Qt::DirectConnection);
+}
+
+bool NCommThread::event(QEvent* event)
+{
+    return CrossThreadCall::Run(event) || QObject::event(event);
+}
+
+void NCommThread::Post(std::function<void()> call)
 {
     if (!m_thread)
         return; // stopped: the port is gone
-    QMetaObject::invokeMethod(m_port, std::forward<F>(call), Qt::QueuedConnection);
+    CrossThreadCall::Post(m_port, std::move(call));
 }
 
 void NCommThread::Open(bool announce)

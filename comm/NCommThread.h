@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class NCommPort;
@@ -49,9 +50,13 @@ signals:
     void FrameWritten(quint64 id, int lineMs);
     void DetectWriteRequested();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
-    template <typename F>
-    void Post(F&& call);
+    template <typename... Args>
+    void Forward(void (NCommPort::*said)(Args...), void (NCommThread::*told)(Args...));
+    void Post(std::function<void()> call);
 
     std::unique_ptr<QThread> m_thread;
     NCommPort* m_port; // lives on m_thread, deleted when it finishes

@@ -1,5 +1,6 @@
 #include "TNPreviewForm.h"
 
+#include "CrossThreadCall.h"
 #include "DispBuffer.h"
 #include "LateThreads.h"
 #include "NDispThread.h"
@@ -140,7 +141,12 @@ void TNPreviewForm::FrameReady()
     m_frameWaiting = true;
     if (m_repaintPending.exchange(true))
         return;
-    QMetaObject::invokeMethod(DispBox, [this] { ShowLatestFrame(); }, Qt::QueuedConnection);
+    CrossThreadCall::Post(this, [this] { ShowLatestFrame(); });
+}
+
+bool TNPreviewForm::event(QEvent* event)
+{
+    return CrossThreadCall::Run(event) || QDialog::event(event);
 }
 
 void TNPreviewForm::ShowLatestFrame()

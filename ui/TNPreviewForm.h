@@ -53,6 +53,7 @@ public slots:
     void FormClose();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // Every way of closing the dialog (close button, Esc, accept) ends here.
     void done(int result) override;
