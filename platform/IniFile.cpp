@@ -2,8 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 #include "AnsiCodec.h"
 
@@ -17,12 +18,43 @@ bool isComment(QStringView line)
     return line.startsWith(u';') || line.startsWith(u'#');
 }
 
-// "[name]" gives name; anything else a null string.
-QString sectionHeader(QStringView line)
+// "[name]" gives name; anything else a null view.
+QStringView sectionHeader(QStringView line)
 {
     if (line.size() < 2 || !line.startsWith(u'[') || !line.endsWith(u']'))
         return {};
-    return line.mid(1, line.size() - 2).trimmed().toString();
+    return line.sliced(1, line.size() - 2).trimmed();
+}
+
+// Hands `take` each "key=value" line of `section`, in file order, until it
+// says it has had enough. One pass over the text, with views into it: the
+// program reads the file again on every call, so this runs often. Rows end at
+// any '\r' or '\n'; the empty row that a split inside "\r\n" leaves falls
+// away with the blank lines.
+template <typename Take>
+void forEachLine(QStringView text, QStringView section, Take take)
+{
+    bool inSection = false;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView row = text.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (row.isEmpty() || isComment(row))
+            continue;
+        const QStringView header = sectionHeader(row);
+        if (!header.isNull()) {
+            inSection = header.compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = row.indexOf(u'=');
+        if (!inSection || eq <= 0)
+            continue;
+        if (!take(row.first(eq).trimmed(), row.sliced(eq + 1).trimmed()))
+            return;
+    }
 }
 
 } // namespace
@@ -39,7 +71,9 @@ QString IniFile::readText() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(MaxIniBytes);
+    // Asked for the whole limit at once, QFile makes a buffer that size on
+    // every read, however small the file.
+    const QByteArray bytes = file.read(std::min(file.size(), MaxIniBytes));
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())
@@ -50,22 +84,13 @@ QString IniFile::readText() const
 QStringList IniFile::sectionLinesOf(const QString& text, const QString& section)
 {
     QStringList lines;
-    bool inSection = false;
-    const QStringList rows = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    for (const QString& raw : rows) {
-        const QString row = raw.trimmed();
-        if (row.isEmpty() || isComment(row))
-            continue;
-        const QString header = sectionHeader(row);
-        if (!header.isNull()) {
-            inSection = header.compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = row.indexOf(u'=');
-        if (!inSection || eq <= 0)
-            continue;
-        lines << row.left(eq).trimmed() + u'=' + row.mid(eq + 1).trimmed();
-    }
+    forEachLine(text, section, [&lines](QStringView key, QStringView value) {
+        QString line;
+        line.reserve(key.size() + 1 + value.size());
+        line.append(key).append(u'=').append(value);
+        lines << line;
+        return true;
+    });
     return lines;
 }
 
@@ -76,12 +101,14 @@ QStringList IniFile::sectionLines(const QString& section) const
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const
 {
-    for (const QString& line : sectionLines(section)) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return fallback;
+    QString found = fallback;
+    forEachLine(readText(), section, [&](QStringView lineKey, QStringView value) {
+        if (lineKey.compare(key, Qt::CaseInsensitive) != 0)
+            return true;
+        found = value.toString();
+        return false;
+    });
+    return found;
 }
 
 int IniFile::intValue(const QString& section, const QString& key, int fallback) const

@@ -68,3 +68,37 @@ TEST(IniFile, utf8TextIsKeptAndOtherBytesGoThroughTheAnsiCodePage)
     const IniFile other(writeFile(dir, "[Advert]\nad1=" + ansi + "\n"));
     EXPECT_EQ(other.sectionLines("Advert"), QStringList{"ad1=" + AnsiCodec::system().decode(ansi)});
 }
+
+// What the advertisement line and its timer read, over the shapes a hand-edited
+// file takes: any line break, blanks, repeated sections, odd lines.
+TEST(IniFile, sectionsKeysAndLinesFollowTheFilesShapeWhateverItsLineBreaks)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList advert;
+        QString url; // "none": the fallback
+        int speed;
+    };
+    const Case cases[] = {
+        {"lone carriage returns", "[Advert]\rad1=a\r[URL]\rURL=u\r[SPEED]\rSPEED=5\r", {"ad1=a"}, "u", 5},
+        {"mixed breaks and blank lines", "\n\r\n[Advert]\r\n\r\nad1=a\n\rad2=b\r\r\n", {"ad1=a", "ad2=b"}, "none", 2000},
+        {"a section twice keeps both parts, the key's first line wins",
+         "[URL]\nURL=first\n[Advert]\nad1=a\n[url]\nurl=second\n[ advert ]\nad2=b\n", {"ad1=a", "ad2=b"}, "first", 2000},
+        {"keys compare without case, blanks around key and value go",
+         "[url]\n  Url  =  spaced value  \n[speed]\nspeed = 7 \n", {}, "spaced value", 7},
+        {"lines without a key, comments and text before any section are skipped",
+         "ad0=outside\n[Advert]\n=no key\n;ad1=comment\n#ad2=comment\nplain\n\tad3 = x=y \n[]\nad4=no name\n",
+         {"ad3=x=y"}, "none", 2000},
+        {"a header must close on its line", "[Advert\nad1=a\n[Advert]x\nad2=b\n[Advert]\nad3=c\n", {"ad3=c"}, "none", 2000},
+        {"an empty value and a number with a sign",
+         "[URL]\nURL=\n[SPEED]\nSPEED=-15\n[Advert]\nad1=\n", {"ad1="}, "", -15},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const IniFile ini(writeFile(dir, c.bytes));
+        EXPECT_EQ(ini.sectionLines("Advert"), c.advert) << c.what;
+        EXPECT_EQ(ini.value("URL", "URL", "none"), c.url) << c.what;
+        EXPECT_EQ(ini.intValue("SPEED", "SPEED", 2000), c.speed) << c.what;
+    }
+}
