@@ -78,6 +78,8 @@ public:
     int GetPixelHeight() const { return PixelSize(m_zoom, m_ledHeight); }
     QWidget* HostedPanel() const { return m_hostedPanel; }
     QString PageLabelText() const;
+    // Every tool button, in tool-bar order, with the language key of its tip.
+    const QList<std::pair<QToolButton*, QString>>& ToolButtons() const { return m_buttonTips; }
     // Shows the page label and the buttons' tips again in the language now
     // loaded.
     void ReplaceLanguage();

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -238,20 +240,33 @@ TEST(ScreenWindow, moveAndPageButtonsRaiseTheirEventsUntilCleared)
 }
 
 // The arrow buttons had no tips, so nothing told the two zoom buttons from
-// the move buttons that share their arrows.
+// the move buttons that share their arrows. The buttons are the window's own
+// list, so a button added later is checked too.
 TEST(ScreenWindow, everyToolButtonHasATipInTheLanguageLoadedNow)
 {
     QString language = "en";
     TG_NWindow window("screen-1.qzl", [&language](const QString& key) { return language + ":" + key; });
-    const std::pair<const char*, const char*> buttons[] = {
-        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},
-        {"leftBtn", "WindowMoveLeft"},  {"rightBtn", "WindowMoveRight"},
-        {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
-        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
+    const auto& buttons = window.ToolButtons();
+    auto* toolBar = window.findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    QSet<QToolButton*> listed;
+    QSet<QString> keys;
+    for (const auto& [button, key] : buttons) {
+        listed.insert(button);
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString() << " is the tip of two buttons";
+        keys.insert(key);
+    }
+    // The tool bar's overflow button comes and goes with the window's width.
+    for (QToolButton* shown : toolBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (shown->objectName() != QLatin1String("qt_toolbar_ext_button")) {
+            EXPECT_TRUE(listed.contains(shown)) << shown->objectName().toStdString() << " is not listed";
+        }
+    }
     const auto expectTips = [&] {
-        for (const auto& [name, key] : buttons) {
-            auto* button = window.findChild<QToolButton*>(name);
+        for (const auto& [button, key] : buttons) {
+            const std::string name = key.toStdString();
             ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->parentWidget(), toolBar) << name;
             EXPECT_EQ(button->toolTip().toStdString(), (language + ":" + key).toStdString()) << name;
         }
     };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QSplitter>
 #include <QToolButton>
@@ -153,20 +154,20 @@ TEST_P(FirstStartRoom, theScreenWindowsButtonsHaveTipsInTheInterfaceLanguageAndF
 {
     TG_NWindow* window = ScreenWindow();
     ASSERT_NE(window, nullptr);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},   {"leftBtn", "WindowMoveLeft"},
-        {"rightBtn", "WindowMoveRight"}, {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
-        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
     const int next = (GetParam() + 1) % NLanguage::LanguageCount;
     for (const int language : {GetParam(), next}) {
         if (language != main()->Language().Language())
             main()->LSimplifiedChinese1Click(main()->languageItems[language]);
         ASSERT_EQ(main()->Language().Language(), language);
-        for (const auto& [name, key] : buttons) {
-            const QString tip = window->findChild<QToolButton*>(QLatin1String(name))->toolTip();
+        QSet<QString> tips;
+        for (const auto& [button, key] : window->ToolButtons()) {
+            const std::string name = button->objectName().toStdString();
+            const QString tip = button->toolTip();
             EXPECT_FALSE(tip.isEmpty()) << name;
-            EXPECT_EQ(tip.toStdString(), main()->Language().GetParam(QLatin1String(key)).toStdString())
+            EXPECT_EQ(tip.toStdString(), main()->Language().GetParam(key).toStdString())
                 << name << " in " << NLanguage::FileName(language).toStdString();
+            EXPECT_FALSE(tips.contains(tip)) << name << " has the tip of another button: " << tip.toStdString();
+            tips.insert(tip);
         }
     }
 }
