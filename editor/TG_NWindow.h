@@ -147,6 +147,7 @@ private:
     int GetOuterWidth() const;
     int GetOuterHeight() const;
     void ShowPageLabel(int pageCount, int pageIndex);
+    void WritePageLabel();
 
     TextLookup m_text;
     QWidget* m_clientPanel = nullptr;
@@ -155,8 +156,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QLabel* m_pagePanel = nullptr;
     QList<std::pair<QToolButton*, QString>> m_buttonTips; // each button and its tip's key
-    int m_pageCount = -1; // none shown yet
-    int m_pageIndex = 0;
+    int m_pageCount = 0; // no region shown
+    int m_pageIndex = -1;
     QPointer<QWidget> m_hostedPanel;
     QImage m_field;
     int m_zoom = 1;

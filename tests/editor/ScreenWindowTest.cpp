@@ -130,6 +130,8 @@ TEST(ScreenWindow, inAWorkAreaTheFrameIsAddedAroundTheWholeField)
 TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
 {
     auto window = Window(1, 64, 16);
+    // A new window showed no counter at all until a node was selected.
+    EXPECT_EQ(window->PageLabelText().toStdString(), "<P align=\"center\">0/0[Page]</P>") << "before any post";
     struct Case {
         int count, index;
         const char* text;
