@@ -181,6 +181,12 @@ QImage TG_NWindow::DrawField(int zoom, int width, int height)
     return field;
 }
 
+QPoint TG_NWindow::PositionInArea(const QRect& frame, const QSize& area)
+{
+    return QPoint(std::clamp(frame.x(), 0, std::max(area.width() - frame.width(), 0)),
+                  std::clamp(frame.y(), 0, std::max(area.height() - frame.height(), 0)));
+}
+
 void TG_NWindow::SetScreenSize(int zoom, int width, int height)
 {
     m_zoom = std::clamp(zoom, 1, 3);
@@ -309,6 +315,12 @@ void TG_NWindow::DrawBorderBackground(const QByteArray& pattern, int length, boo
     }
     if (m_hostedPanel)
         SetPanelPicture(m_hostedPanel, field);
+}
+
+void TG_NWindow::KeepInArea()
+{
+    if (QMdiArea* area = mdiArea())
+        move(PositionInArea(geometry(), area->viewport()->size()));
 }
 
 void TG_NWindow::BringToFront()

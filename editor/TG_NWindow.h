@@ -67,6 +67,10 @@ public:
     // and makes it the hosted panel's background. `pattern` holds the red
     // rows, then the green rows, each (length - 1) / 8 + 1 bytes.
     void DrawBorderBackground(const QByteArray& pattern, int length, bool dualColour, int borderWidth);
+    // Moves the window, just placed in its work area, to PositionInArea:
+    // the area's own placement puts a window larger than the area flush with
+    // its right or bottom edge, title bar and zoom buttons out of view.
+    void KeepInArea();
     // Activates this window among its siblings without reporting it as a
     // focus change: the model brings a screen forward itself, already in line.
     void BringToFront();
@@ -97,6 +101,11 @@ public:
     static QRect LedDotRect(int zoom, int column, int row);
     static void DrawLedDot(QImage& image, int zoom, int column, int row, QRgb colour);
     static QImage DrawField(int zoom, int width, int height);
+    // Where a window of `frame` goes in a work area of `area`: where it is,
+    // moved in as far as it reaches out of the area, but never past the
+    // area's top-left corner, so that a window larger than the area starts
+    // there and the area's scroll bars lead to the rest.
+    static QPoint PositionInArea(const QRect& frame, const QSize& area);
     // The LEDs of a pattern border in drawing order: ring by ring from the
     // outer edge, each ring clockwise from the top-left corner.
     static QList<BorderLed> BorderLeds(const QByteArray& pattern, int length, bool dualColour, int borderWidth,

@@ -127,6 +127,24 @@ TEST(ScreenWindow, inAWorkAreaTheFrameIsAddedAroundTheWholeField)
     area.removeSubWindow(window.get());
 }
 
+// The work area's own placement put a window wider than the area flush with
+// its right edge, the title bar and the zoom buttons out of view.
+TEST(ScreenWindow, aWindowIsMovedIntoItsWorkAreaAndALargerOneToItsTopLeftCorner)
+{
+    struct Case {
+        QRect frame;
+        QPoint kept;
+    };
+    const QSize area(702, 334);
+    for (const Case& c : {Case{{10, 20, 300, 100}, {10, 20}}, Case{{500, 300, 300, 100}, {402, 234}},
+                          Case{{-20, -5, 300, 100}, {0, 0}}, Case{{-85, 0, 787, 126}, {0, 0}},
+                          Case{{-5461, 40, 6163, 400}, {0, 0}}, Case{{100, 500, 300, 400}, {100, 0}}}) {
+        const QPoint kept = TG_NWindow::PositionInArea(c.frame, area);
+        EXPECT_EQ(kept, c.kept) << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+                                << c.frame.height() << " went to " << kept.x() << "," << kept.y();
+    }
+}
+
 TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
 {
     auto window = Window(1, 64, 16);
