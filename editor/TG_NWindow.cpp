@@ -104,6 +104,8 @@ TG_NWindow::TG_NWindow(const QString& caption, TextLookup text, QWidget* parent)
     QPalette red = m_pagePanel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_pagePanel->setPalette(red);
+    // Counted from the start: a new screen shows no region, so no page.
+    WritePageLabel();
     m_toolBar->addWidget(m_pagePanel);
 
     AddButton(st->standardIcon(QStyle::SP_MediaSeekForward), "previewNext", "WindowNextPage",
@@ -177,6 +179,12 @@ QImage TG_NWindow::DrawField(int zoom, int width, int height)
         for (int column = 0; column < width; ++column)
             DrawLedDot(field, zoom, column, row, LedOffColour);
     return field;
+}
+
+QPoint TG_NWindow::PositionInArea(const QRect& frame, const QSize& area)
+{
+    return QPoint(std::clamp(frame.x(), 0, std::max(area.width() - frame.width(), 0)),
+                  std::clamp(frame.y(), 0, std::max(area.height() - frame.height(), 0)));
 }
 
 void TG_NWindow::SetScreenSize(int zoom, int width, int height)
@@ -309,6 +317,12 @@ void TG_NWindow::DrawBorderBackground(const QByteArray& pattern, int length, boo
         SetPanelPicture(m_hostedPanel, field);
 }
 
+void TG_NWindow::KeepInArea()
+{
+    if (QMdiArea* area = mdiArea())
+        move(PositionInArea(geometry(), area->viewport()->size()));
+}
+
 void TG_NWindow::BringToFront()
 {
     m_bringingToFront = true;
@@ -373,23 +387,27 @@ void TG_NWindow::ShowPageLabel(int pageCount, int pageIndex)
 {
     m_pageCount = pageCount;
     m_pageIndex = pageIndex;
-    const QString page = m_text ? m_text(QStringLiteral("Page")) : QString();
-    // A region without pages reads 0/0 whichever page its control stands
-    // on; with the first page chosen to show first it stands on page 0.
-    m_pagePanel->setText(QStringLiteral("<P align=\"center\">%1/%2%3</P>")
-                             .arg(pageCount > 0 ? pageIndex + 1 : 0)
-                             .arg(pageCount)
-                             .arg(page.toHtmlEscaped()));
+    WritePageLabel();
     // A longer count or page word widens the tool bar.
     if (!isMinimized() && !isMaximized())
         FitWindowToField(false);
 }
 
+void TG_NWindow::WritePageLabel()
+{
+    const QString page = m_text ? m_text(QStringLiteral("Page")) : QString();
+    // A region without pages reads 0/0 whichever page its control stands
+    // on; with the first page chosen to show first it stands on page 0.
+    m_pagePanel->setText(QStringLiteral("<P align=\"center\">%1/%2%3</P>")
+                             .arg(m_pageCount > 0 ? m_pageIndex + 1 : 0)
+                             .arg(m_pageCount)
+                             .arg(page.toHtmlEscaped()));
+}
+
 void TG_NWindow::ReplaceLanguage()
 {
     ShowButtonTips();
-    if (m_pageCount >= 0)
-        ShowPageLabel(m_pageCount, m_pageIndex);
+    ShowPageLabel(m_pageCount, m_pageIndex);
 }
 
 QString TG_NWindow::PageLabelText() const

@@ -67,6 +67,10 @@ public:
     // and makes it the hosted panel's background. `pattern` holds the red
     // rows, then the green rows, each (length - 1) / 8 + 1 bytes.
     void DrawBorderBackground(const QByteArray& pattern, int length, bool dualColour, int borderWidth);
+    // Moves the window, just placed in its work area, to PositionInArea:
+    // the area's own placement puts a window larger than the area flush with
+    // its right or bottom edge, title bar and zoom buttons out of view.
+    void KeepInArea();
     // Activates this window among its siblings without reporting it as a
     // focus change: the model brings a screen forward itself, already in line.
     void BringToFront();
@@ -78,6 +82,8 @@ public:
     int GetPixelHeight() const { return PixelSize(m_zoom, m_ledHeight); }
     QWidget* HostedPanel() const { return m_hostedPanel; }
     QString PageLabelText() const;
+    // Every tool button, in tool-bar order, with the language key of its tip.
+    const QList<std::pair<QToolButton*, QString>>& ToolButtons() const { return m_buttonTips; }
     // Shows the page label and the buttons' tips again in the language now
     // loaded.
     void ReplaceLanguage();
@@ -95,6 +101,11 @@ public:
     static QRect LedDotRect(int zoom, int column, int row);
     static void DrawLedDot(QImage& image, int zoom, int column, int row, QRgb colour);
     static QImage DrawField(int zoom, int width, int height);
+    // Where a window of `frame` goes in a work area of `area`: where it is,
+    // moved in as far as it reaches out of the area, but never past the
+    // area's top-left corner, so that a window larger than the area starts
+    // there and the area's scroll bars lead to the rest.
+    static QPoint PositionInArea(const QRect& frame, const QSize& area);
     // The LEDs of a pattern border in drawing order: ring by ring from the
     // outer edge, each ring clockwise from the top-left corner.
     static QList<BorderLed> BorderLeds(const QByteArray& pattern, int length, bool dualColour, int borderWidth,
@@ -145,6 +156,7 @@ private:
     int GetOuterWidth() const;
     int GetOuterHeight() const;
     void ShowPageLabel(int pageCount, int pageIndex);
+    void WritePageLabel();
 
     TextLookup m_text;
     QWidget* m_clientPanel = nullptr;
@@ -153,8 +165,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QLabel* m_pagePanel = nullptr;
     QList<std::pair<QToolButton*, QString>> m_buttonTips; // each button and its tip's key
-    int m_pageCount = -1; // none shown yet
-    int m_pageIndex = 0;
+    int m_pageCount = 0; // no region shown
+    int m_pageIndex = -1;
     QPointer<QWidget> m_hostedPanel;
     QImage m_field;
     int m_zoom = 1;

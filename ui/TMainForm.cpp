@@ -275,6 +275,7 @@ void TMainForm::AddScreenWindow(TG_NWindow& window)
 {
     mdiArea->addSubWindow(&window);
     window.show();
+    window.KeepInArea();
 }
 
 // --- reports ---

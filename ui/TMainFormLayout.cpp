@@ -61,6 +61,9 @@ void TMainForm::BuildWindow()
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // A screen window larger than the area is reached by scrolling.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     treeView = new QTreeWidget(this);
     treeView->setObjectName(QStringLiteral("treeView"));

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -125,9 +127,29 @@ TEST(ScreenWindow, inAWorkAreaTheFrameIsAddedAroundTheWholeField)
     area.removeSubWindow(window.get());
 }
 
+// The work area's own placement put a window wider than the area flush with
+// its right edge, the title bar and the zoom buttons out of view.
+TEST(ScreenWindow, aWindowIsMovedIntoItsWorkAreaAndALargerOneToItsTopLeftCorner)
+{
+    struct Case {
+        QRect frame;
+        QPoint kept;
+    };
+    const QSize area(702, 334);
+    for (const Case& c : {Case{{10, 20, 300, 100}, {10, 20}}, Case{{500, 300, 300, 100}, {402, 234}},
+                          Case{{-20, -5, 300, 100}, {0, 0}}, Case{{-85, 0, 787, 126}, {0, 0}},
+                          Case{{-5461, 40, 6163, 400}, {0, 0}}, Case{{100, 500, 300, 400}, {100, 0}}}) {
+        const QPoint kept = TG_NWindow::PositionInArea(c.frame, area);
+        EXPECT_EQ(kept, c.kept) << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
+                                << c.frame.height() << " went to " << kept.x() << "," << kept.y();
+    }
+}
+
 TEST(ScreenWindow, pageLabelShowsThePostedPageAndCount)
 {
     auto window = Window(1, 64, 16);
+    // A new window showed no counter at all until a node was selected.
+    EXPECT_EQ(window->PageLabelText().toStdString(), "<P align=\"center\">0/0[Page]</P>") << "before any post";
     struct Case {
         int count, index;
         const char* text;
@@ -238,20 +260,33 @@ TEST(ScreenWindow, moveAndPageButtonsRaiseTheirEventsUntilCleared)
 }
 
 // The arrow buttons had no tips, so nothing told the two zoom buttons from
-// the move buttons that share their arrows.
+// the move buttons that share their arrows. The buttons are the window's own
+// list, so a button added later is checked too.
 TEST(ScreenWindow, everyToolButtonHasATipInTheLanguageLoadedNow)
 {
     QString language = "en";
     TG_NWindow window("screen-1.qzl", [&language](const QString& key) { return language + ":" + key; });
-    const std::pair<const char*, const char*> buttons[] = {
-        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},
-        {"leftBtn", "WindowMoveLeft"},  {"rightBtn", "WindowMoveRight"},
-        {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
-        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
+    const auto& buttons = window.ToolButtons();
+    auto* toolBar = window.findChild<QToolBar*>("toolBar");
+    ASSERT_NE(toolBar, nullptr);
+    QSet<QToolButton*> listed;
+    QSet<QString> keys;
+    for (const auto& [button, key] : buttons) {
+        listed.insert(button);
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString() << " is the tip of two buttons";
+        keys.insert(key);
+    }
+    // The tool bar's overflow button comes and goes with the window's width.
+    for (QToolButton* shown : toolBar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        if (shown->objectName() != QLatin1String("qt_toolbar_ext_button")) {
+            EXPECT_TRUE(listed.contains(shown)) << shown->objectName().toStdString() << " is not listed";
+        }
+    }
     const auto expectTips = [&] {
-        for (const auto& [name, key] : buttons) {
-            auto* button = window.findChild<QToolButton*>(name);
+        for (const auto& [button, key] : buttons) {
+            const std::string name = key.toStdString();
             ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->parentWidget(), toolBar) << name;
             EXPECT_EQ(button->toolTip().toStdString(), (language + ":" + key).toStdString()) << name;
         }
     };

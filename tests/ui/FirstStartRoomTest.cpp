@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QSplitter>
 #include <QToolButton>
@@ -18,9 +22,11 @@
 #include "CaptionCheck.h"
 #include "NControl.h"
 #include "NLanguage.h"
+#include "NqzFile.h"
 #include "NqzRegion.h"
 #include "TG_NWindow.h"
 #include "TMainForm.h"
+#include "TScreenSettingForm.h"
 
 // The main window at the size of a first start in each of the nine
 // languages, with the language files and fonts the program ships: one
@@ -153,20 +159,20 @@ TEST_P(FirstStartRoom, theScreenWindowsButtonsHaveTipsInTheInterfaceLanguageAndF
 {
     TG_NWindow* window = ScreenWindow();
     ASSERT_NE(window, nullptr);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"zoomIn", "WindowZoomIn"},     {"zoomOut", "WindowZoomOut"},   {"leftBtn", "WindowMoveLeft"},
-        {"rightBtn", "WindowMoveRight"}, {"upBtn", "WindowMoveUp"},      {"downBtn", "WindowMoveDown"},
-        {"previewPrev", "WindowPreviousPage"}, {"previewNext", "WindowNextPage"}};
     const int next = (GetParam() + 1) % NLanguage::LanguageCount;
     for (const int language : {GetParam(), next}) {
         if (language != main()->Language().Language())
             main()->LSimplifiedChinese1Click(main()->languageItems[language]);
         ASSERT_EQ(main()->Language().Language(), language);
-        for (const auto& [name, key] : buttons) {
-            const QString tip = window->findChild<QToolButton*>(QLatin1String(name))->toolTip();
+        QSet<QString> tips;
+        for (const auto& [button, key] : window->ToolButtons()) {
+            const std::string name = button->objectName().toStdString();
+            const QString tip = button->toolTip();
             EXPECT_FALSE(tip.isEmpty()) << name;
-            EXPECT_EQ(tip.toStdString(), main()->Language().GetParam(QLatin1String(key)).toStdString())
+            EXPECT_EQ(tip.toStdString(), main()->Language().GetParam(key).toStdString())
                 << name << " in " << NLanguage::FileName(language).toStdString();
+            EXPECT_FALSE(tips.contains(tip)) << name << " has the tip of another button: " << tip.toStdString();
+            tips.insert(tip);
         }
     }
 }
@@ -175,3 +181,108 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, FirstStartRoom, ::testing::Range(0, NLang
                          [](const ::testing::TestParamInfo<int>& info) {
                              return NLanguage::FileName(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
                          });
+
+// A screen wider than the work area of a first start, made new through the
+// screen settings or opened from its project file.
+struct WideScreenCase {
+    const char* name;
+    bool opened;
+    int width;
+    int height;
+};
+
+void PrintTo(const WideScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FirstStartWideScreen : public ::testing::TestWithParam<WideScreenCase>
+{
+protected:
+    FirstStartWideScreen()
+    {
+        copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
+        writeConfig(home.path(), NLanguage::English, false);
+        const WideScreenCase& c = GetParam();
+        QStringList arguments;
+        if (c.opened)
+            arguments << SavedScreen(c);
+        else
+            TypeScreenSize(c.width, c.height);
+        app = std::make_unique<AppWindow>(arguments);
+        app->show();
+        EXPECT_TRUE(waitFor([this] { return main()->treeView->topLevelItemCount() == 1; }));
+        EXPECT_EQ(main()->size(), main()->FirstShowSize(main()->screen()->availableGeometry().size()));
+        CaptionCheck::Settle();
+    }
+
+    QString SavedScreen(const WideScreenCase& c) const
+    {
+        NqzFile screen;
+        screen.SetHeight(quint32(c.height));
+        screen.SetWidth(quint32(c.width));
+        screen.SetFolder(home.path() + QLatin1Char('/'));
+        screen.SetFileName(QStringLiteral("Wide.qzl"));
+        EXPECT_TRUE(screen.Save().ok());
+        return screen.GetPath();
+    }
+
+    static void TypeScreenSize(int width, int height)
+    {
+        onNextModal([width, height](QWidget* dialog) {
+            auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+            ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+            // The height first: the widest width allowed follows from it.
+            for (const auto& [edit, value] : {std::pair{form->sHeight, height}, std::pair{form->sWidth, width}}) {
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::number(value));
+            }
+            QTest::mouseClick(form->sBasicFinsh, Qt::LeftButton);
+        });
+    }
+
+    TMainForm* main() const { return app->window.get(); }
+
+    TempAppFolder home;
+    RecordingMessages messages;
+    std::unique_ptr<AppWindow> app;
+};
+
+// Such a window was placed flush with the area's right edge: its title bar,
+// its zoom buttons and the left of its field were out of view, and out of
+// reach but by dragging the window by a title bar nobody could see.
+TEST_P(FirstStartWideScreen, opensWithItsTitleBarAndToolBarInTheWorkAreaAndTheRestWithinReach)
+{
+    const WideScreenCase& c = GetParam();
+    auto* window = qobject_cast<TG_NWindow*>(main()->mdiArea->subWindowList().value(0));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(QSize(window->LedWidth(), window->LedHeight()), QSize(c.width, c.height));
+    ASSERT_EQ(window->Zoom(), 3);
+    QWidget* area = main()->mdiArea->viewport();
+    ASSERT_GT(window->width(), area->width()) << "the case is meant to be wider than the work area";
+    const QRect frame = window->geometry();
+    std::cout << "[ PLACE ] " << c.name << ": window at " << frame.x() << "," << frame.y() << ", "
+              << frame.width() << "x" << frame.height() << " in a " << area->width() << "x" << area->height()
+              << " work area\n";
+    EXPECT_TRUE(area->rect().contains(frame.topLeft()))
+        << "the frame starts at " << frame.x() << "," << frame.y() << ", outside the work area";
+    for (const auto& [button, key] : window->ToolButtons()) {
+        const QRect place(button->mapTo(area, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(button->isVisible()) << key.toStdString() << " behind the tool bar's overflow";
+        EXPECT_TRUE(area->rect().contains(place))
+            << key.toStdString() << " button at " << place.x() << "," << place.y() << " outside the work area's "
+            << area->width() << "x" << area->height();
+    }
+    // The work area scrolls to the rest of the window.
+    QScrollBar* across = main()->mdiArea->horizontalScrollBar();
+    ASSERT_TRUE(across->isVisible()) << "no scroll bar leads to the right of the window";
+    across->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_TRUE(waitFor([&] { return window->geometry().right() <= area->rect().right(); }))
+        << "the right end stays at " << window->geometry().right() << " of " << area->width();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NewAndOpened, FirstStartWideScreen,
+    ::testing::Values(WideScreenCase{"new256x16", false, 256, 16}, WideScreenCase{"opened256x16", true, 256, 16},
+                      WideScreenCase{"opened2048x64", true, 2048, 64}),
+    [](const ::testing::TestParamInfo<WideScreenCase>& info) { return std::string(info.param.name); });

@@ -456,6 +456,7 @@ TEST_F(MainWindow, thePageLabelFollowsEveryChangeOfSelection)
         const QString prefix = QStringLiteral("<P align=\"center\">") + count;
         return waitFor([&] { return window->PageLabelText().startsWith(prefix); });
     };
+    EXPECT_TRUE(shows("0/0")) << "a new screen, nothing selected since: " << window->PageLabelText().toStdString();
 
     clickTool(m->addBar, m->addProg);
     clickTool(m->addBar, m->addText);
