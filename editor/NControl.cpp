@@ -11,6 +11,7 @@
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "TG_NWindow.h"
+#include "WritableFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -235,8 +236,9 @@ bool NControl::SaveOrLetGo(NFile& file, const char* question)
     if (saved)
         return true;
     const NLanguage& language = m_host.Language();
-    const LanguageMessage asked = LanguageMessage(question, QDir::toNativeSeparators(m_host.Settings().ProjectFolder))
-                                      .about(file.ProjectPath());
+    const QString saveInstead = WritableFolder::suggest(m_host.Settings().ProjectFolder);
+    const LanguageMessage asked =
+        LanguageMessage(question, QDir::toNativeSeparators(saveInstead)).about(file.ProjectPath());
     return m_host.Confirm(language.Message(asked) + QLatin1Char('\n') + language.Message(saved.message()));
 }
 

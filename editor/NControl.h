@@ -112,8 +112,9 @@ public:
 
 private:
     // Saves `file` when it has unsaved changes. When that fails, asks with
-    // `question` (which names the file, the changes lost and where it can be
-    // saved instead) whether to go on; true to go on.
+    // `question` (which names the file, the changes lost and a folder the user
+    // can write to, where it can be saved instead) whether to go on; true to
+    // go on.
     bool SaveOrLetGo(NFile& file, const char* question);
     void RenumberFiles();
     void SelectAfterClose(int closedIndex, int previousCurrent);
