@@ -75,6 +75,19 @@ void NControl::ShowTipFor(const LanguageMessage& message) const
     m_host.ShowTip(m_host.Language().Message(message));
 }
 
+// A node scrolled out of view or in a hidden tree has no place to show a tip
+// at: the tip then goes where the host puts one of its own.
+void NControl::ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem* node) const
+{
+    const QRect rect = m_tree && node ? m_tree->visualItemRect(node) : QRect();
+    if (rect.isEmpty() || !m_tree->isVisible() || !m_tree->viewport()->rect().intersects(rect)) {
+        ShowTipFor(message);
+        return;
+    }
+    m_host.ShowTipNear(m_host.Language().Message(message),
+                       QRect(m_tree->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+}
+
 int NControl::StateIndex(const QTreeWidgetItem* node)
 {
     return node ? node->data(0, StateIndexRole).toInt() : -1;

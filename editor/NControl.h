@@ -103,6 +103,8 @@ public:
     void ShowTipFor(const QString& key) const;
     // The tip of a refusal that model code below the language tables worded.
     void ShowTipFor(const LanguageMessage& message) const;
+    // The same tip beside `node`, the tree node it is about.
+    void ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem* node) const;
 
     // Tree helpers: a node's position in its owner's list.
     static int StateIndex(const QTreeWidgetItem* node);
