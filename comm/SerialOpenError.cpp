@@ -17,14 +17,27 @@ bool mayNotUse(const QString& device)
         && errno == EACCES;
 }
 
+// Groups whose members administer the system (root's own, those that may
+// use sudo, read the logs, the disks or the memory): a user is not told to
+// join one of them just to use a port.
+bool administersTheSystem(const QFileInfo& info)
+{
+    static const QStringList administrators{QStringLiteral("wheel"), QStringLiteral("sudo"), QStringLiteral("admin"),
+                                            QStringLiteral("adm"),   QStringLiteral("disk"), QStringLiteral("kmem"),
+                                            QStringLiteral("shadow")};
+    return info.groupId() == 0 || administrators.contains(info.group());
+}
+
 LanguageMessage noPermission(const QString& device)
 {
     const QFileInfo info(device);
     const QFileDevice::Permissions groupUse = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
     // Joining a group that may not use the device either would not help.
-    if ((info.permissions() & groupUse) == groupUse && !info.group().isEmpty())
-        return LanguageMessage("SerialPortNoPermission", device, info.group());
-    return LanguageMessage("SerialPortNoAccess", device);
+    if ((info.permissions() & groupUse) != groupUse || info.group().isEmpty())
+        return LanguageMessage("SerialPortNoAccess", device);
+    if (administersTheSystem(info))
+        return LanguageMessage("SerialPortAdminGroup", device, info.group());
+    return LanguageMessage("SerialPortNoPermission", device, info.group());
 }
 
 } // namespace

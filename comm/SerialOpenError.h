@@ -7,7 +7,8 @@
 
 // Why a serial port would not open, as the message that tells the user what
 // to do about it: the port is not there, the user may not use it (and which
-// group to join), or another program holds it (its lock file, or the device
+// group to join, or to ask the administrator when its group is one that
+// administers the system), or another program holds it (its lock file, or the device
 // opened exclusively); anything else with the system's own reason. Each names
 // the device. Asked on the serial thread right after the failure, so that the
 // device is seen as it was; worded on the interface thread.

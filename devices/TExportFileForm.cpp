@@ -160,7 +160,7 @@ void TExportFileForm::exportFileClick()
     const QString root = SelectedRoot();
     if (root.isEmpty()) {
         if (m_notices.tip)
-            m_notices.tip(driveList->count() == 0 ? NoDriveHelp() : Text("PlaseSelectDevice"));
+            m_notices.tip(driveList->count() == 0 ? NoDriveHelp() : Text("PlaseSelectDevice"), *driveList);
         return;
     }
     const QDir target(root);

@@ -62,10 +62,15 @@ bool TNPasswordForm::Ask(QWidget* owner, const NSetting& settings, const NLangua
 
 void TNPasswordForm::btnOKClick()
 {
-    if (m_settings.AcceptsCode(pwEdit->text()))
+    if (m_settings.AcceptsCode(pwEdit->text())) {
         accept();
-    else
-        Label1->setText(m_language.GetParam(QStringLiteral("PasswordError")));
+        return;
+    }
+    Label1->setText(m_language.GetParam(QStringLiteral("PasswordError")));
+    // The next code typed replaces the refused one instead of adding to it;
+    // selecting changes no text, so the reason stays until the user types.
+    pwEdit->setFocus();
+    pwEdit->selectAll();
 }
 
 void TNPasswordForm::pwEditChange()

@@ -11,7 +11,7 @@ class QPushButton;
 // The access-code prompt that guards new screens, screen settings, firmware
 // updates and the password toggle itself. Accepted (OK) only when the entry
 // is exactly one of the codes NSetting accepts; a wrong code says so and the
-// prompt stays open for another try.
+// prompt stays open, with the refused code selected, for another try.
 class TNPasswordForm : public QDialog
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "NSetting.h"
 #include "NqzFile.h"
 #include "TG_NWindow.h"
+#include "WritableFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,19 @@ void NControl::ShowTipFor(const QString& key) const
 void NControl::ShowTipFor(const LanguageMessage& message) const
 {
     m_host.ShowTip(m_host.Language().Message(message));
+}
+
+// A node scrolled out of view or in a hidden tree has no place to show a tip
+// at: the tip then goes where the host puts one of its own.
+void NControl::ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem* node) const
+{
+    const QRect rect = m_tree && node ? m_tree->visualItemRect(node) : QRect();
+    if (rect.isEmpty() || !m_tree->isVisible() || !m_tree->viewport()->rect().intersects(rect)) {
+        ShowTipFor(message);
+        return;
+    }
+    m_host.ShowTipNear(m_host.Language().Message(message),
+                       QRect(m_tree->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
 }
 
 int NControl::StateIndex(const QTreeWidgetItem* node)
@@ -235,8 +249,9 @@ bool NControl::SaveOrLetGo(NFile& file, const char* question)
     if (saved)
         return true;
     const NLanguage& language = m_host.Language();
-    const LanguageMessage asked = LanguageMessage(question, QDir::toNativeSeparators(m_host.Settings().ProjectFolder))
-                                      .about(file.ProjectPath());
+    const QString saveInstead = WritableFolder::suggest(m_host.Settings().ProjectFolder);
+    const LanguageMessage asked =
+        LanguageMessage(question, QDir::toNativeSeparators(saveInstead)).about(file.ProjectPath());
     return m_host.Confirm(language.Message(asked) + QLatin1Char('\n') + language.Message(saved.message()));
 }
 

@@ -103,6 +103,8 @@ public:
     void ShowTipFor(const QString& key) const;
     // The tip of a refusal that model code below the language tables worded.
     void ShowTipFor(const LanguageMessage& message) const;
+    // The same tip beside `node`, the tree node it is about.
+    void ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem* node) const;
 
     // Tree helpers: a node's position in its owner's list.
     static int StateIndex(const QTreeWidgetItem* node);
@@ -112,8 +114,9 @@ public:
 
 private:
     // Saves `file` when it has unsaved changes. When that fails, asks with
-    // `question` (which names the file, the changes lost and where it can be
-    // saved instead) whether to go on; true to go on.
+    // `question` (which names the file, the changes lost and a folder the user
+    // can write to, where it can be saved instead) whether to go on; true to
+    // go on.
     bool SaveOrLetGo(NFile& file, const char* question);
     void RenumberFiles();
     void SelectAfterClose(int closedIndex, int previousCurrent);

@@ -13,6 +13,7 @@ class NDispData;
 class NFile;
 class NLanguage;
 class NSetting;
+class QRect;
 class QWidget;
 class TG_NWindow;
 
@@ -24,9 +25,13 @@ class NEditorHost
 public:
     virtual ~NEditorHost() = default;
 
-    // A pop-up tip with `text`, 20 pixels below the mouse pointer, shown for 2
-    // to 4 seconds. Model code reports refusals ("PleaseSelectAFile"...) here.
+    // A pop-up tip with `text`, shown long enough to read beside the button or
+    // menu entry of the command that caused it (else beside the current tree
+    // node). Model code reports refusals ("PleaseSelectAFile"...) here.
     virtual void ShowTip(const QString& text) = 0;
+    // The same tip beside `near`, a rectangle in screen coordinates: the tree
+    // node or widget the refusal is about, when that is not the command's.
+    virtual void ShowTipNear(const QString& text, const QRect& near) = 0;
     // A message box the user must acknowledge, for a failure that loses work
     // unless the user acts (a screen that could not be saved).
     virtual void ShowError(const QString& text) = 0;

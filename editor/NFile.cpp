@@ -114,7 +114,7 @@ bool NFile::Rename(const QString& newName)
         : FileResult::failure(LanguageMessage("ScreenAlreadyOpen").about(newPath));
     if (!renamed) {
         qCInfo(lcEditor) << "rename refused:" << renamed.message();
-        m_owner.ShowTipFor(renamed.message());
+        m_owner.ShowTipFor(renamed.message(), m_node.get());
         return false;
     }
     if (m_window)

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -15,6 +14,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTime>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -202,7 +202,31 @@ QString TMainForm::Text(const QString& key) const
 
 void TMainForm::ShowTip(const QString& text)
 {
-    msg->popUp(text, QCursor::pos() + QPoint(0, 20));
+    msg->popUp(text, TipPlace());
+}
+
+void TMainForm::ShowTipNear(const QString& text, const QRect& near)
+{
+    msg->popUp(text, near);
+}
+
+// A command from a tree node's menu has no button left to point at once the
+// menu has closed: its node stands for it.
+QRect TMainForm::TipPlace() const
+{
+    const auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    if (m_command) {
+        for (QObject* holder : m_command->associatedObjects())
+            if (auto* bar = qobject_cast<QToolBar*>(holder); bar && bar->isVisible())
+                if (QWidget* button = bar->widgetForAction(m_command); button && button->isVisible())
+                    return onScreen(button);
+    }
+    if (QTreeWidgetItem* node = treeView->currentItem()) {
+        const QRect rect = treeView->visualItemRect(node);
+        if (!rect.isEmpty() && treeView->viewport()->rect().intersects(rect))
+            return QRect(treeView->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    return onScreen(treeView);
 }
 
 void TMainForm::ShowError(const QString& text)

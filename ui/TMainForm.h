@@ -59,6 +59,7 @@ public:
 
     // --- services for the editor objects ---
     void ShowTip(const QString& text) override;
+    void ShowTipNear(const QString& text, const QRect& near) override;
     void ShowError(const QString& text) override;
     bool Confirm(const QString& text) override;
     void SetParamFrame(QWidget* frame) override;
@@ -252,6 +253,9 @@ private:
     bool OpenLink(const QString& text);
     void ShowStartupNotices();
     static int NodeLevel(const QTreeWidgetItem* node);
+    // Where a tip goes that names no place: the tool button of the command
+    // being run, else the tree's current node, else the tree.
+    QRect TipPlace() const;
     // The room the widest parameter panel needs, in the language loaded now.
     QSize PanelsMinimum();
     // Queues FitTreeToLabels once for any number of changes to the tree.
@@ -279,6 +283,9 @@ private:
     quint32 m_advertCounter = 0;
     std::function<void()> m_languageRefresh;
     bool m_busy = false;
+    // The command whose handler is running, so that a refusal it causes is
+    // shown at the button it came from.
+    QPointer<QAction> m_command;
 
     VantileBorderSource m_borderPatterns;
     bool m_vantileNoticePending = false;

@@ -45,7 +45,10 @@ void TMainForm::ConnectCommands()
     // a shortcut or a tool button leaves the focus in the field being typed
     // in, and the command must find the field's number in the document.
     for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
-        connect(action, &QAction::triggered, this, [this] { PendingEdit::Commit(this); });
+        connect(action, &QAction::triggered, this, [this, action] {
+            PendingEdit::Commit(this);
+            m_command = action;
+        });
 
     connect(fNew, &QAction::triggered, this, &TMainForm::fNewClick);
     connect(fOpen, &QAction::triggered, this, &TMainForm::fOpenClick);
@@ -82,6 +85,10 @@ void TMainForm::ConnectCommands()
     ConnectSendCommands();
     ConnectDeviceCommands();
     connect(preveiwBtn, &QAction::triggered, this, &TMainForm::preveiwBtnClick);
+    // Connected after every command's own handler: a tip shown later is no
+    // longer the command's.
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        connect(action, &QAction::triggered, this, [this] { m_command.clear(); });
 
     connect(&CommShow, &QTimer::timeout, this, &TMainForm::CommShowTimer);
     connect(&advert, &QTimer::timeout, this, &TMainForm::advertTimer);

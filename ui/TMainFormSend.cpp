@@ -28,7 +28,9 @@ namespace {
 
 FormNotices notices(TMainForm& window)
 {
-    return {[&window](const QString& text) { window.ShowTip(text); },
+    return {[&window](const QString& text, const QWidget& near) {
+                window.ShowTipNear(text, QRect(near.mapToGlobal(QPoint(0, 0)), near.size()));
+            },
             [](QWidget* parent, const QString& caption, const QString& text, bool error) {
                 MessageService::instance().show(parent, caption, text,
                                                 error ? MessageService::Kind::Error

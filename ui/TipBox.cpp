@@ -5,6 +5,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Between the tip and what it is about, so that the two do not touch.
+constexpr int Gap = 2;
+
+} // namespace
+
 TipBox::TipBox(QWidget* owner) : QLabel(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("msg"));
@@ -12,14 +19,17 @@ TipBox::TipBox(QWidget* owner) : QLabel(owner, Qt::ToolTip | Qt::FramelessWindow
     setMargin(6);
     setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; }"));
     m_hide.setSingleShot(true);
-    m_hide.setInterval(ShowMs);
     connect(&m_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
+int TipBox::DisplayMs(const QString& text)
+{
+    return 10000 + 40 * std::max(0, int(text.size()) - 100);
+}
+
 // A tip longer than the window is wide wraps at the window's width, where
-// one line would run off the edge of the screen; a tip that would still end
-// past the screen's right edge moves left just enough to end at it.
-void TipBox::popUp(const QString& text, const QPoint& screenPoint)
+// one line would run off the edge of the screen.
+void TipBox::popUp(const QString& text, const QRect& near)
 {
     setText(text);
     setWordWrap(false);
@@ -32,11 +42,25 @@ void TipBox::popUp(const QString& text, const QPoint& screenPoint)
         size = QSize(owner->window()->width(), heightForWidth(owner->window()->width()));
     }
     resize(size);
-    QPoint at = screenPoint;
-    if (const QScreen* screen = QGuiApplication::screenAt(screenPoint))
-        at.setX(std::min(at.x(), screen->availableGeometry().right() + 1 - width()));
-    move(at);
+    move(PlaceNear(near));
     show();
     raise();
-    m_hide.start();
+    m_hide.start(DisplayMs(text));
+}
+
+// Below `near`, starting at its leading edge (its right edge in a right-to-
+// left interface); above it where the screen ends first, and moved in just
+// enough to stay on the screen.
+QPoint TipBox::PlaceNear(const QRect& near) const
+{
+    QPoint at(layoutDirection() == Qt::RightToLeft ? near.right() + 1 - width() : near.left(),
+              near.bottom() + 1 + Gap);
+    const QScreen* screen = QGuiApplication::screenAt(near.center());
+    if (!screen)
+        return at;
+    const QRect room = screen->availableGeometry();
+    if (at.y() + height() > room.bottom() + 1)
+        at.setY(near.top() - Gap - height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
+    return at;
 }

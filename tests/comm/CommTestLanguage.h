@@ -14,7 +14,7 @@ public:
                   "TimeSwitchSettingSuccess", "LuminanceSettingSuccess", "ParametersReadbackSuccess",
                   "FirmwareVersion", "MFRDate", "ConnectionSuccessful", "SendTimeOut", "SerialPortIsClosed",
                   "SerialPortIsOccupied", "SerialPortOpenError", "SerialPortNotFound", "SerialPortNoPermission",
-                  "SerialPortNoAccess", "DetectFail", "FirmwareMismatching",
+                  "SerialPortNoAccess", "SerialPortAdminGroup", "DetectFail", "FirmwareMismatching",
                   "SendingCharData", "UpdateFirmwareFinished", "UpdateCharDataFinished", "Error",
                   "InitializeSuccess", "SendingData", "EthernetAddressSettingSuccess", "FileSendComplete",
                   "DataClearSuccess", "OperationSuccess", "ScanningComplete", "DataLengthError",

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -541,12 +542,31 @@ TEST_F(SerialLineTest, eachCauseOfAPortThatWillNotOpenHasItsOwnMessageNamingTheD
     };
     const auto withPermissions = [&](QFile::Permissions p) { return [&, p] { QFile::setPermissions(pty, p); }; };
     const auto restorePermissions = [&] { QFile::setPermissions(pty, ptyPermissions); };
+    // The pty's own group may be root's (as in a container); each case gives
+    // it the group it is about, which may use it.
+    const gid_t ptyGroup = QFileInfo(pty).groupId();
+    const auto inGroup = [&](const char* group) {
+        return [&, group] {
+            const struct group* entry = ::getgrnam(group);
+            ASSERT_NE(entry, nullptr) << "no group " << group;
+            ASSERT_EQ(::chown(QFile::encodeName(pty).constData(), uid_t(-1), entry->gr_gid), 0);
+            QFile::setPermissions(pty, QFile::ReadGroup | QFile::WriteGroup);
+        };
+    };
+    const auto restoreGroup = [&] {
+        ::chown(QFile::encodeName(pty).constData(), uid_t(-1), ptyGroup);
+        restorePermissions();
+    };
     const Case cases[] = {
         {"no such port", missing, [] {}, [] {}, LanguageMessage("SerialPortNotFound", missing)},
-        {"no permission, its group may use it", pty, withPermissions(QFile::ReadGroup | QFile::WriteGroup),
-         restorePermissions, LanguageMessage("SerialPortNoPermission", pty, QFileInfo(pty).group())},
+        {"no permission, its group may use it", pty, inGroup("dialout"), restoreGroup,
+         LanguageMessage("SerialPortNoPermission", pty, "dialout")},
         {"no permission, nor for its group", pty, withPermissions({}), restorePermissions,
          LanguageMessage("SerialPortNoAccess", pty)},
+        {"no permission, its group is root", pty, inGroup("root"), restoreGroup,
+         LanguageMessage("SerialPortAdminGroup", pty, "root")},
+        {"no permission, its group is an administrators' one", pty, inGroup("disk"), restoreGroup,
+         LanguageMessage("SerialPortAdminGroup", pty, "disk")},
         {"held by another program (its lock file)", pty,
          [&] {
              holder = std::make_unique<NCommBox>(english, std::make_shared<GivenPortList>(QStringList{}));

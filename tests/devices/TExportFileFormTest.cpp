@@ -51,7 +51,10 @@ protected:
     std::unique_ptr<TExportFileForm> Form(const QStringList& drives)
     {
         RemovableFolders removable(drives);
-        FormNotices notices{[this](const QString& text) { tips.append(text); },
+        FormNotices notices{[this](const QString& text, const QWidget& near) {
+                                tips.append(text);
+                                tipsNear.append(&near);
+                            },
                             [this](QWidget*, const QString& caption, const QString& text, bool error) {
                                 boxes.push_back({caption, text, error});
                             }};
@@ -73,6 +76,7 @@ protected:
     QTemporaryDir usb;
     const QByteArray image = QByteArray("QS") + QByteArray(1498, '\x07') + QByteArray("QS");
     QStringList tips;
+    QList<const QWidget*> tipsNear;
     std::vector<Box> boxes;
 };
 
@@ -146,6 +150,7 @@ TEST_F(ExportFileFormTest, withoutADriveItSaysHowToGetOneListedOrExportElsewhere
     EXPECT_EQ(form->driveList->count(), 0);
     QTest::mouseClick(form->exportFile, Qt::LeftButton);
     EXPECT_EQ(tips, QStringList{T("NoRemovableDisk")});
+    EXPECT_EQ(tipsNear, QList<const QWidget*>{form->driveList}) << "beside the empty drive list";
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(form->isVisible());
 }

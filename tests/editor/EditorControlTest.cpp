@@ -1,13 +1,17 @@
 #include "EditorTestSupport.h"
 
+#include "EnvironmentValue.h"
 #include "FileSizeLimit.h"
 #include "NPanel.h"
 #include "NSetting.h"
+#include "ReadOnlyFolder.h"
 #include "TG_NWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -438,6 +442,33 @@ TEST_F(EditorControl, closingAScreenThatCannotBeSavedAsksWhetherToLoseItsChanges
     EXPECT_TRUE(host.errors.isEmpty());
     EXPECT_TRUE(host.tips.isEmpty());
     EXPECT_EQ(FileBytes(path), saved) << "the old file stays whole";
+}
+
+// When the project folder is what refused the save, the question suggests a
+// folder the user can write to instead (here the home folder of a fresh home).
+TEST_F(EditorControl, aScreenThatCannotBeSavedIsSuggestedAFolderThatTakesFiles)
+{
+    host.SetText("ScreenNotSavedClose", "%1");
+    const QTemporaryDir home;
+    const EnvironmentValue homeValue("HOME", QFile::encodeName(home.path()));
+    const EnvironmentValue configValue("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    NFile* file = NewScreen();
+    ASSERT_TRUE(file->Save().ok());
+    file->Document().width = 64;
+    const ReadOnlyFolder readOnly(host.Settings().ProjectFolder);
+    if (!readOnly.failure().isEmpty())
+        GTEST_SKIP() << "no folder can be made read-only here: " << readOnly.failure().toStdString();
+
+    host.answers = {false};
+    control->CloseFile(0);
+    ASSERT_EQ(host.questions.size(), 1);
+    const QString question = host.questions[0];
+    const QString prefix = file->ProjectPath() + ": ";
+    ASSERT_TRUE(question.startsWith(prefix)) << question.toStdString();
+    const QString named = QDir::fromNativeSeparators(question.mid(prefix.size()).section('\n', 0, 0));
+    QTemporaryFile probe(QDir(named).filePath("probe-XXXXXX"));
+    EXPECT_TRUE(probe.open()) << "the folder suggested takes no file: " << question.toStdString();
+    EXPECT_EQ(control->GetFileCount(), 1);
 }
 
 // A screen with nothing to save is not written, so a save that would fail

@@ -39,6 +39,7 @@ public:
     EditorTestHost();
 
     void ShowTip(const QString& text) override { tips.append(text); }
+    void ShowTipNear(const QString& text, const QRect&) override { tips.append(text); }
     void ShowError(const QString& text) override { errors.append(text); }
     // Records the question and answers with the next queued answer, OK when
     // none is queued.

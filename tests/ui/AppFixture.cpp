@@ -94,6 +94,20 @@ bool waitFor(const std::function<bool()>& done)
     return QTest::qWaitFor(done, kWaitLimitMs);
 }
 
+bool shownBeside(const QRect& tip, const QRect& near)
+{
+    constexpr int Touching = 8;
+    const bool across = tip.left() <= near.right() && tip.right() >= near.left();
+    const bool below = tip.top() > near.bottom() && tip.top() <= near.bottom() + Touching;
+    const bool above = tip.bottom() < near.top() && tip.bottom() >= near.top() - Touching;
+    return across && (below || above);
+}
+
+QRect onScreen(const QWidget& widget)
+{
+    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
 void acceptScreenSettings()
 {
     onNextModal([](QWidget* dialog) {

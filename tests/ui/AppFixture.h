@@ -71,6 +71,11 @@ void useSerialPort(const QString& appFolder, const QString& port, int baudrate =
 
 // Lets queued events run until `done` holds or the wait limit passes.
 bool waitFor(const std::function<bool()>& done);
+// Whether a tip shown at `tip` (screen coordinates) is beside `near`: just
+// below it or just above it, overlapping it across.
+bool shownBeside(const QRect& tip, const QRect& near);
+// A widget's rectangle in screen coordinates.
+QRect onScreen(const QWidget& widget);
 // Accepts the screen settings dialog of a new screen.
 void acceptScreenSettings();
 // Answers the password prompt with `code`, then OK, then runs `after`.

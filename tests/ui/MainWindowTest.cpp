@@ -269,13 +269,63 @@ TEST_F(MainWindow, aCancelledNewScreenLeavesNothing)
     EXPECT_EQ(w->treeView->topLevelItemCount(), 0);
     EXPECT_TRUE(QDir(home.path() + "/ProjFile").entryList(QDir::Files).isEmpty());
 
-    // Without a screen, adding a program is refused with a tip below the mouse.
+    // Without a screen, adding a program is refused with a tip below the
+    // button used, wherever the mouse pointer is.
     QCursor::setPos(QPoint(200, 150));
     clickTool(w->addBar, w->addProg);
     auto* tip = w->findChild<TipBox*>("msg");
     ASSERT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->text(), "Please select a screen");
-    EXPECT_EQ(tip->pos(), QCursor::pos() + QPoint(0, 20));
+    EXPECT_TRUE(shownBeside(tip->geometry(), onScreen(*w->addBar->widgetForAction(w->addProg))));
+}
+
+// A refusal shows beside what it is about, not wherever the mouse pointer
+// happens to be, and stays long enough to read: below the tool button used,
+// below the program node whose menu was used, below the node being renamed.
+TEST_F(MainWindow, aRefusalShowsBesideWhatItIsAboutLongEnoughToRead)
+{
+    auto w = startWithNewScreen();
+    TMainForm* m = w->window.get();
+    auto* tip = m->findChild<TipBox*>("msg");
+    ASSERT_NE(tip, nullptr);
+    QTreeWidgetItem* screen = m->treeView->topLevelItem(0);
+    m->Control()->GetFile(0)->Document().type = 1; // a model with room for five regions
+    clickTool(m->addBar, m->addProg);
+    for (int i = 0; i < 5; ++i)
+        clickTool(m->addBar, m->addText);
+    QTreeWidgetItem* program = screen->child(0);
+    ASSERT_EQ(program->childCount(), 5);
+    ASSERT_FALSE(tip->isVisible());
+    QCursor::setPos(m->mapToGlobal(QPoint(m->width() - 5, m->height() - 5)));
+
+    clickTool(m->addBar, m->addText);
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), m->Text("NumberOfRegionHasReachedItsMaximum"));
+    const QRect button = onScreen(*m->addBar->widgetForAction(m->addText));
+    EXPECT_TRUE(shownBeside(tip->geometry(), button)) << "tip at " << tip->x() << "," << tip->y() << ", button at "
+                                                      << button.x() << "," << button.y();
+    QTest::qWait(4000);
+    EXPECT_TRUE(tip->isVisible()) << "gone before it could be read";
+    tip->hide();
+
+    rightClick(m->treeView, program);
+    ASSERT_TRUE(waitFor([&] { return m->progMenu->isVisible(); }));
+    QTest::mouseMove(m->progMenu, m->progMenu->actionGeometry(m->ppAddRegion->menuAction()).center());
+    clickMenuItem(m->ppAddRegion, m->ppAddText);
+    ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); }));
+    EXPECT_EQ(program->childCount(), 5);
+    const QRect node(m->treeView->viewport()->mapToGlobal(m->treeView->visualItemRect(program).topLeft()),
+                     m->treeView->visualItemRect(program).size());
+    EXPECT_TRUE(shownBeside(tip->geometry(), node)) << "tip at " << tip->x() << "," << tip->y() << ", node at "
+                                                    << node.x() << "," << node.y();
+    tip->hide();
+
+    renameNode(m, screen, "sub/hall");
+    ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); })) << "refused without a word";
+    const QRect screenNode(m->treeView->viewport()->mapToGlobal(m->treeView->visualItemRect(screen).topLeft()),
+                           m->treeView->visualItemRect(screen).size());
+    EXPECT_TRUE(shownBeside(tip->geometry(), screenNode)) << "tip at " << tip->x() << "," << tip->y()
+                                                          << ", node at " << screenNode.x() << "," << screenNode.y();
 }
 
 // The window is on screen, painted, before the start-up offers a new screen:

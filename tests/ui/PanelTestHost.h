@@ -53,6 +53,7 @@ public:
     }
 
     void ShowTip(const QString& text) override { tips.append(text); }
+    void ShowTipNear(const QString& text, const QRect&) override { tips.append(text); }
     void ShowError(const QString& text) override { errors.append(text); }
     // No test here expects a question: it is recorded with the errors.
     bool Confirm(const QString& text) override

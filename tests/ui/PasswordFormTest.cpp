@@ -68,6 +68,33 @@ TEST_F(PasswordForm, typingClearsTheErrorAndEnterConfirmsLikeOk)
     EXPECT_EQ(prompt.result(), QDialog::Accepted);
 }
 
+TEST_F(PasswordForm, eachCodeTypedAfterARefusalReplacesTheRefusedOne)
+{
+    // Confirmed once by Return and once by the OK button, which takes the
+    // focus from the field; the keys go wherever the focus is, as a user's do.
+    for (const bool byButton : {false, true}) {
+        TNPasswordForm prompt(nullptr, settings, language);
+        prompt.show();
+        prompt.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
+        ASSERT_EQ(prompt.focusWidget(), prompt.pwEdit);
+        for (const char* wrong : {"111", "222"}) {
+            QTest::keyClicks(prompt.focusWidget(), wrong);
+            EXPECT_EQ(prompt.pwEdit->text().toStdString(), wrong) << "by button " << byButton;
+            if (byButton)
+                QTest::mouseClick(prompt.btnOK, Qt::LeftButton);
+            else
+                QTest::keyClick(prompt.focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(prompt.isVisible()) << wrong << " by button " << byButton;
+            EXPECT_EQ(prompt.Label1->text(), "Wrong password") << wrong << " by button " << byButton;
+        }
+        QTest::keyClicks(prompt.focusWidget(), "593");
+        EXPECT_TRUE(prompt.Label1->text().isEmpty()) << "by button " << byButton;
+        QTest::keyClick(prompt.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(prompt.result(), QDialog::Accepted) << "by button " << byButton;
+    }
+}
+
 TEST_F(PasswordForm, cancelEndsWithCancel)
 {
     TNPasswordForm prompt(nullptr, settings, language);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +26,7 @@
 #include "TFileSendForm.h"
 #include "TMainForm.h"
 #include "TMultipeSendForm.h"
+#include "TipBox.h"
 
 namespace {
 
@@ -154,6 +157,35 @@ TEST_F(SendCommands, exportToUDiskWritesTheScreenImageToTheChosenDrive)
     ASSERT_TRUE(exportForm);
     EXPECT_EQ(readAll(usb.filePath("default.qzs")), image());
     ASSERT_EQ(messages.boxes.size(), 1) << "the success box";
+}
+
+// Without a drive, the help shows beside the form's empty drive list, not
+// wherever the mouse pointer is, and stays long enough to read.
+TEST_F(SendCommands, exportWithoutADriveShowsItsHelpBesideTheDriveList)
+{
+    qputenv("VELMORA_REMOVABLE", "");
+    QCursor::setPos(QPoint(1, 1));
+    QRect driveList;
+    QRect tipShown;
+    bool shownAfterAWhile = false;
+    onNextModal([&](QWidget* dialog) {
+        if (auto* form = qobject_cast<TExportFileForm*>(dialog)) {
+            QTest::mouseClick(form->exportFile, Qt::LeftButton);
+            driveList = onScreen(*form->driveList);
+            if (m()->msg->isVisible())
+                tipShown = m()->msg->geometry();
+            QTest::qWait(4000);
+            shownAfterAWhile = m()->msg->isVisible();
+        }
+        dialog->close();
+    });
+    m()->oExportToUDisk->trigger();
+    qunsetenv("VELMORA_REMOVABLE");
+    ASSERT_FALSE(driveList.isEmpty()) << "no export form";
+    ASSERT_FALSE(tipShown.isEmpty()) << "no tip";
+    EXPECT_TRUE(shownBeside(tipShown, driveList)) << "tip at " << tipShown.x() << "," << tipShown.y()
+                                                  << ", drive list at " << driveList.x() << "," << driveList.y();
+    EXPECT_TRUE(shownAfterAWhile) << "gone before it could be read";
 }
 
 TEST_F(SendCommands, exportToAFileAppendsTheExtensionUnlessItIsThere)
