@@ -28,7 +28,7 @@
 #include "MessageService.h"
 #include "HandleCommMessage.h"
 #include "FontSubstitutes.h"
-#include "GroupTitleStyle.h"
+#include "ApplicationStyle.h"
 #include "NCommBox.h"
 #include "NCreateDataThread.h"
 #include "NDispData.h"
@@ -78,8 +78,8 @@ TMainForm::TMainForm(const QStringList& arguments, std::shared_ptr<const SerialP
     DialogPlacement::KeepForApplication();
     // Before any field is built, so that every entry typed is known.
     PendingEdit::TrackForApplication();
-    // Group titles keep their glyphs inside their boxes in every language.
-    GroupTitleStyle::KeepForApplication();
+    // Group titles and progress texts show whole in every language.
+    ApplicationStyle::KeepForApplication();
     setObjectName(QStringLiteral("MainForm"));
     // Never translated.
     setWindowTitle(QStringLiteral("Velmora 2012 - Remote Control"));

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """scripts/start, the step with which scripts/run starts the program, run as
-scripts/run runs it: the real program of the build tree, on a home folder of
-the test's own. The test waits until the running program has made its
-folders (settings and projects go beside them), then ends it. Every wait has
-a limit, and the program is ended whatever happens.
+scripts/run runs it: the real program of the build tree, copied into a build
+tree of the test's own, on a home folder of the test's own. The test waits
+until the running program has made its folders (settings and projects go
+beside them), then ends it. Every wait has a limit, and the program is ended
+whatever happens.
 
     start_test.py CASE SOURCE_DIR BUILD_DIR
 """
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -17,6 +19,8 @@ import time
 START_LIMIT = 30  # seconds for the program to start and make its folders
 STOP_LIMIT = 5
 FOLDERS = ("ProjFile", "temp", "language")
+# What the program reads beside itself, besides its own file.
+BESIDE_THE_PROGRAM = ("libNetrova.so", "libVantile.so", "language", "Images")
 
 
 class Failure(Exception):
@@ -39,6 +43,21 @@ def environment(work, build):
     return env
 
 
+def program_copy(build, work):
+    """A build tree of the test's own: a copy of this build's program, with
+    links to what it reads beside itself. The program finds its own folder
+    from its file, links resolved, so one that wrongly writes beside itself
+    writes into this copy, where the test sees it, and never into the build
+    tree."""
+    own_build = work / "build"
+    folder = own_build / "bin"
+    folder.mkdir(parents=True)
+    shutil.copy2(build / "bin/Velmora2012", folder)
+    for name in BESIDE_THE_PROGRAM:
+        (folder / name).symlink_to((build / "bin" / name).resolve())
+    return own_build
+
+
 def data_folder(env):
     return pathlib.Path(env["HOME"]) / ".local/share/Velmora2012"
 
@@ -47,14 +66,26 @@ def made_folders(folder):
     return all((folder / name).is_dir() for name in FOLDERS)
 
 
+def made_beside(program_folder, before):
+    """Fails when the program made anything in its own folder, which lies in
+    the build tree."""
+    made = sorted(set(os.listdir(program_folder)) - before)
+    if made:
+        raise Failure(f"the program made {', '.join(made)} beside itself in {program_folder}, "
+                      "inside the build tree")
+
+
 def run_until_made(source, env, work, folder):
     """Starts the program through scripts/start and waits until it has made
-    its folders in `folder`; returns what scripts/start and the program said."""
+    its folders in `folder`, and nothing beside itself; returns what
+    scripts/start and the program said."""
     # Settings that name a serial port that is not there, so that the program
     # opens no real one at start-up.
     folder.mkdir(parents=True)
     (folder / "config.xml").write_text('<?xml version="1.0" encoding="utf-8"?>\n<root>\n'
                                        '  <system language="2" CommPort="ttyVelmoraNoSuchPort"/>\n</root>\n')
+    program_folder = pathlib.Path(env["VELMORA_BUILD_DIR"]) / "bin"
+    before = set(os.listdir(program_folder))
     log_path = work / "output.log"
     with open(log_path, "w") as log:
         program = subprocess.Popen([str(source / "scripts/start")], env=env, stdout=log,
@@ -62,6 +93,7 @@ def run_until_made(source, env, work, folder):
         try:
             deadline = time.monotonic() + START_LIMIT
             while not made_folders(folder):
+                made_beside(program_folder, before)
                 if program.poll() is not None:
                     raise Failure(f"the program ended ({program.returncode}) without making "
                                   f"{', '.join(FOLDERS)} in {folder}")
@@ -78,25 +110,18 @@ def run_until_made(source, env, work, folder):
             except subprocess.TimeoutExpired:
                 program.kill()
                 program.wait(STOP_LIMIT)
+    # The settings are written again as the program ends.
+    made_beside(program_folder, before)
     return log_path.read_text(errors="replace")
 
 
-def outside(folder, tree):
-    folder, tree = folder.resolve(), tree.resolve()
-    return folder != tree and tree not in folder.parents
-
-
 def files_go_to_the_users_data_folder(source, build, work):
-    env = environment(work, build)
-    folder = data_folder(env)
-    run_until_made(source, env, work, folder)
-    for tree in (build, source):
-        if not outside(folder, tree):
-            raise Failure(f"{folder} is inside {tree}")
+    env = environment(work, program_copy(build, work))
+    run_until_made(source, env, work, data_folder(env))
 
 
 def velmora_home_names_the_folder(source, build, work):
-    env = environment(work, build)
+    env = environment(work, program_copy(build, work))
     chosen = work / "chosen"
     env["VELMORA_HOME"] = str(chosen)
     run_until_made(source, env, work, chosen)
@@ -105,21 +130,34 @@ def velmora_home_names_the_folder(source, build, work):
 
 
 def earlier_projects_in_the_build_tree_are_named(source, build, work):
-    # A build tree of its own, holding a project of an earlier run beside the program.
-    own_build = work / "build"
-    (own_build / "bin/ProjFile").mkdir(parents=True)
+    # A project of an earlier run beside the program.
+    own_build = program_copy(build, work)
+    (own_build / "bin/ProjFile").mkdir()
     (own_build / "bin/ProjFile/earlier.qzl").write_bytes(b"")
-    (own_build / "bin/Velmora2012").symlink_to(build / "bin/Velmora2012")
     env = environment(work, own_build)
     said = run_until_made(source, env, work, data_folder(env))
     if str(own_build / "bin/ProjFile") not in said:
         raise Failure(f"nothing said of {own_build / 'bin/ProjFile'}:\n{said}")
 
 
+def a_program_not_built_yet_is_said_to_be_built_by_scripts_run(source, build, work):
+    unbuilt = work / "unbuilt"
+    (unbuilt / "bin").mkdir(parents=True)
+    env = environment(work, unbuilt)
+    said = subprocess.run([str(source / "scripts/start")], env=env, capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL, timeout=START_LIMIT)
+    if said.returncode == 0:
+        raise Failure("scripts/start succeeded without a program to start")
+    for words in ("not built yet", str(unbuilt / "bin/Velmora2012"), "Run scripts/run"):
+        if words not in said.stderr:
+            raise Failure(f"scripts/start did not say {words!r}:\n{said.stderr}")
+
+
 CASES = {
     "filesGoToTheUsersDataFolder": files_go_to_the_users_data_folder,
     "velmoraHomeNamesTheFolder": velmora_home_names_the_folder,
     "earlierProjectsInTheBuildTreeAreNamed": earlier_projects_in_the_build_tree_are_named,
+    "aProgramNotBuiltYetIsSaidToBeBuiltByScriptsRun": a_program_not_built_yet_is_said_to_be_built_by_scripts_run,
 }
 
 

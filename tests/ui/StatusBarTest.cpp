@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 #include <pty.h>
 #include <unistd.h>
@@ -265,6 +269,65 @@ TEST_F(StatusBar, logLineIsGreenEscapedTextAndProgressFollowsReports)
     EXPECT_EQ(m->progressPanel->value(), 0);
     m->OnNetProgress(20, 1);
     EXPECT_EQ(m->progressPanel->value(), 20);
+}
+
+namespace {
+
+// The pixels of the bar that its text changes clearly: text drawn in the
+// colour of what lies under it changes none.
+int TextInk(QProgressBar* bar)
+{
+    const QImage withText = bar->grab().toImage();
+    bar->setTextVisible(false);
+    const QImage without = bar->grab().toImage();
+    bar->setTextVisible(true);
+    int ink = 0;
+    for (int y = 0; y < withText.height(); ++y)
+        for (int x = 0; x < withText.width(); ++x)
+            ink += std::abs(qGray(withText.pixel(x, y)) - qGray(without.pixel(x, y))) > 64;
+    return ink;
+}
+
+// The pixels of the bar in a strong colour, as its filled part is drawn.
+int FillInk(QProgressBar* bar)
+{
+    bar->setTextVisible(false);
+    const QImage shown = bar->grab().toImage();
+    bar->setTextVisible(true);
+    int ink = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ink += QColor(shown.pixel(x, y)).hsvSaturation() > 80;
+    return ink;
+}
+
+} // namespace
+
+// Farsi lays the window out from the right, and the bar fills from its right
+// end: there the style drew the text of the empty part in the colour of the
+// filled one, white on white, and a filled part's edge at 0 %.
+TEST_F(StatusBar, progressTextShowsInEveryLanguage)
+{
+    QDir(home.path() + "/language").removeRecursively();
+    copyShippedLanguageFiles(VELMORA_LANGUAGE_SOURCE_DIR, home.path());
+    writeConfig(home.path(), NLanguage::English, false);
+    auto w = startEmpty();
+    TMainForm* m = w->window.get();
+    QProgressBar* bar = m->progressPanel;
+    // "0%": two glyphs of the status bar's font, well over this many pixels.
+    constexpr int GlyphInk = 30;
+    for (int language = 0; language < NLanguage::LanguageCount; ++language) {
+        m->LSimplifiedChinese1Click(m->languageItems[language]);
+        ASSERT_EQ(m->Language().Language(), language);
+        const std::string name = NLanguage::FileName(language).toStdString();
+        ASSERT_EQ(bar->isRightToLeft(), language == NLanguage::Iran) << name;
+        for (int value : {0, 30, 70, 100}) {
+            bar->setValue(value);
+            EXPECT_GE(TextInk(bar), GlyphInk) << name << " at " << bar->text().toStdString();
+        }
+        bar->setValue(0);
+        EXPECT_EQ(FillInk(bar), 0) << name << ": nothing is filled at 0 %";
+    }
 }
 
 // The report panel kept 240 px while the bar beside it stood empty, and cut

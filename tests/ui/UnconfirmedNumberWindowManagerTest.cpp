@@ -159,8 +159,10 @@ QPointer<QWidget> OpenByTypedName(TMainForm* m)
     return shown;
 }
 
-// Clicks the region's node until its panel shows: a click that only closes
-// a suggestion list left open selects nothing, and the user clicks again.
+// Clicks the region's node once, as a user does, and gives the panel that
+// shows. A suggestion list left open by the file dialog would take that click
+// to close itself and select nothing: the fault the test is about, which a
+// second click would hide.
 RegionKindPanel* SelectRegion(TMainForm* m, QTreeWidgetItem* node)
 {
     m->treeView->scrollToItem(node);
@@ -168,12 +170,8 @@ RegionKindPanel* SelectRegion(TMainForm* m, QTreeWidgetItem* node)
         auto* panel = qobject_cast<RegionKindPanel*>(m->HostedPanel());
         return panel && panel->isVisible() && panel->EditX->isVisible() ? panel : nullptr;
     };
-    for (const int limitMs : {2000, kWaitLimitMs}) {
-        clickInto(m->treeView->viewport(), m->treeView->visualItemRect(node).center());
-        if (QTest::qWaitFor([&] { return shown() != nullptr; }, limitMs))
-            break;
-    }
-    return shown();
+    clickInto(m->treeView->viewport(), m->treeView->visualItemRect(node).center());
+    return waitFor([&] { return shown() != nullptr; }) ? shown() : nullptr;
 }
 
 // A way of giving the command once the number is typed into the X field,
