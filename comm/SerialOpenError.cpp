@@ -20,27 +20,34 @@ bool mayNotUse(const QString& device)
 // Groups whose members administer the system (root's own, those that may
 // use sudo, read the logs, the disks or the memory): a user is not told to
 // join one of them just to use a port.
-bool administersTheSystem(const QFileInfo& info)
+bool administersTheSystem(const QString& group, uint groupId)
 {
     static const QStringList administrators{QStringLiteral("wheel"), QStringLiteral("sudo"), QStringLiteral("admin"),
                                             QStringLiteral("adm"),   QStringLiteral("disk"), QStringLiteral("kmem"),
                                             QStringLiteral("shadow")};
-    return info.groupId() == 0 || administrators.contains(info.group());
+    return groupId == 0 || administrators.contains(group);
 }
 
 LanguageMessage noPermission(const QString& device)
 {
     const QFileInfo info(device);
     const QFileDevice::Permissions groupUse = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
-    // Joining a group that may not use the device either would not help.
-    if ((info.permissions() & groupUse) != groupUse || info.group().isEmpty())
-        return LanguageMessage("SerialPortNoAccess", device);
-    if (administersTheSystem(info))
-        return LanguageMessage("SerialPortAdminGroup", device, info.group());
-    return LanguageMessage("SerialPortNoPermission", device, info.group());
+    return SerialOpenError::NoPermission(device, info.group(), info.groupId(),
+                                         (info.permissions() & groupUse) == groupUse);
 }
 
 } // namespace
+
+LanguageMessage SerialOpenError::NoPermission(const QString& device, const QString& group, uint groupId,
+                                              bool groupMayUse)
+{
+    // Joining a group that may not use the device either would not help.
+    if (!groupMayUse || group.isEmpty())
+        return LanguageMessage("SerialPortNoAccess", device);
+    if (administersTheSystem(group, groupId))
+        return LanguageMessage("SerialPortAdminGroup", device, group);
+    return LanguageMessage("SerialPortNoPermission", device, group);
+}
 
 LanguageMessage SerialOpenError::Explain(const QString& device, const QSerialPort& port)
 {

@@ -17,4 +17,7 @@ class SerialOpenError
 public:
     // `device`: the path that was opened; `port`: the port that failed to open it.
     static LanguageMessage Explain(const QString& device, const QSerialPort& port);
+    // What to tell a user who may not use `device`, whose group is `group`
+    // (`groupId`); `groupMayUse`: the group's permissions would let it.
+    static LanguageMessage NoPermission(const QString& device, const QString& group, uint groupId, bool groupMayUse);
 };

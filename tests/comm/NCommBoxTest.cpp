@@ -3,6 +3,7 @@
 #include "FirmwareTestFile.h"
 #include "NCommFrame.h"
 #include "PermissionsApply.h"
+#include "SerialOpenError.h"
 #include "TestWait.h"
 
 #include <QDateTime>
@@ -542,8 +543,8 @@ TEST_F(SerialLineTest, eachCauseOfAPortThatWillNotOpenHasItsOwnMessageNamingTheD
     };
     const auto withPermissions = [&](QFile::Permissions p) { return [&, p] { QFile::setPermissions(pty, p); }; };
     const auto restorePermissions = [&] { QFile::setPermissions(pty, ptyPermissions); };
-    // The pty's own group may be root's (as in a container); each case gives
-    // it the group it is about, which may use it.
+    // Inside the tests' private user namespace root's is the one group a file
+    // can be given; which advice each group gets is the table below this test.
     const gid_t ptyGroup = QFileInfo(pty).groupId();
     const auto inGroup = [&](const char* group) {
         return [&, group] {
@@ -559,14 +560,10 @@ TEST_F(SerialLineTest, eachCauseOfAPortThatWillNotOpenHasItsOwnMessageNamingTheD
     };
     const Case cases[] = {
         {"no such port", missing, [] {}, [] {}, LanguageMessage("SerialPortNotFound", missing)},
-        {"no permission, its group may use it", pty, inGroup("dialout"), restoreGroup,
-         LanguageMessage("SerialPortNoPermission", pty, "dialout")},
         {"no permission, nor for its group", pty, withPermissions({}), restorePermissions,
          LanguageMessage("SerialPortNoAccess", pty)},
         {"no permission, its group is root", pty, inGroup("root"), restoreGroup,
          LanguageMessage("SerialPortAdminGroup", pty, "root")},
-        {"no permission, its group is an administrators' one", pty, inGroup("disk"), restoreGroup,
-         LanguageMessage("SerialPortAdminGroup", pty, "disk")},
         {"held by another program (its lock file)", pty,
          [&] {
              holder = std::make_unique<NCommBox>(english, std::make_shared<GivenPortList>(QStringList{}));
@@ -615,6 +612,35 @@ TEST_F(SerialLineTest, eachCauseOfAPortThatWillNotOpenHasItsOwnMessageNamingTheD
         EXPECT_EQ(said.value(said.size() - 1).toStdString(), expected.toStdString());
         EXPECT_FALSE(box->IsOpen());
         c.undo();
+    }
+}
+
+// The group a user is told to join must be one that lets the user in and that
+// users join; otherwise the user can only ask the administrator.
+TEST(SerialOpenError, aUserWhoMayNotUseAPortIsToldToJoinItsGroupOnlyWhereThatHelps)
+{
+    const QString device = "/dev/ttyUSB0";
+    struct Case {
+        QString group;
+        uint groupId;
+        bool groupMayUse;
+        LanguageMessage expected;
+    };
+    const Case cases[] = {
+        {"dialout", 20, true, LanguageMessage("SerialPortNoPermission", device, "dialout")},
+        {"uucp", 10, true, LanguageMessage("SerialPortNoPermission", device, "uucp")},
+        {"root", 0, true, LanguageMessage("SerialPortAdminGroup", device, "root")},
+        {"toor", 0, true, LanguageMessage("SerialPortAdminGroup", device, "toor")},
+        {"wheel", 10, true, LanguageMessage("SerialPortAdminGroup", device, "wheel")},
+        {"sudo", 27, true, LanguageMessage("SerialPortAdminGroup", device, "sudo")},
+        {"disk", 6, true, LanguageMessage("SerialPortAdminGroup", device, "disk")},
+        {"dialout", 20, false, LanguageMessage("SerialPortNoAccess", device)},
+        {"", 1000, true, LanguageMessage("SerialPortNoAccess", device)},
+    };
+    for (const Case& c : cases) {
+        const LanguageMessage told = SerialOpenError::NoPermission(device, c.group, c.groupId, c.groupMayUse);
+        EXPECT_EQ(told, c.expected) << c.group.toStdString() << " (" << c.groupId << ", may use: " << c.groupMayUse
+                                    << "): " << told.key().toStdString() << " " << told.arguments().join(',').toStdString();
     }
 }
 
