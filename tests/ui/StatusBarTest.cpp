@@ -273,6 +273,17 @@ TEST_F(StatusBar, logLineIsGreenEscapedTextAndProgressFollowsReports)
 
 namespace {
 
+// How many pixels of `image` at (x, y) `counts` says yes to.
+template <typename Counts>
+int CountPixels(const QImage& image, Counts counts)
+{
+    int found = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            found += counts(x, y);
+    return found;
+}
+
 // The pixels of the bar that its text changes clearly: text drawn in the
 // colour of what lies under it changes none.
 int TextInk(QProgressBar* bar)
@@ -281,11 +292,9 @@ int TextInk(QProgressBar* bar)
     bar->setTextVisible(false);
     const QImage without = bar->grab().toImage();
     bar->setTextVisible(true);
-    int ink = 0;
-    for (int y = 0; y < withText.height(); ++y)
-        for (int x = 0; x < withText.width(); ++x)
-            ink += std::abs(qGray(withText.pixel(x, y)) - qGray(without.pixel(x, y))) > 64;
-    return ink;
+    return CountPixels(withText, [&](int x, int y) {
+        return std::abs(qGray(withText.pixel(x, y)) - qGray(without.pixel(x, y))) > 64;
+    });
 }
 
 // The pixels of the bar in a strong colour, as its filled part is drawn.
@@ -294,11 +303,7 @@ int FillInk(QProgressBar* bar)
     bar->setTextVisible(false);
     const QImage shown = bar->grab().toImage();
     bar->setTextVisible(true);
-    int ink = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            ink += QColor(shown.pixel(x, y)).hsvSaturation() > 80;
-    return ink;
+    return CountPixels(shown, [&](int x, int y) { return QColor(shown.pixel(x, y)).hsvSaturation() > 80; });
 }
 
 } // namespace
