@@ -14,7 +14,7 @@ NCommThread::NCommThread(QObject* parent)
 {
     m_thread->setObjectName(QStringLiteral("velmora.comm.serial"));
     m_port->moveToThread(m_thread.get());
-    // The port is made on its own thread, before any queued call is served.
+    // The port is made on its own thread, before any posted call is served.
     connect(m_thread.get(), &QThread::started, m_port, &NCommPort::Create, Qt::DirectConnection);
     connect(m_thread.get(), &QThread::finished, m_port, &QObject::deleteLater);
 
