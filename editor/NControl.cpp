@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString CanonicalPath(const QString& path)
@@ -86,6 +88,36 @@ void NControl::ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem*
     }
     m_host.ShowTipNear(m_host.Language().Message(message),
                        QRect(m_tree->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+}
+
+// A file that could not be opened has no node of its own: its tip stands
+// where its screen would have been listed, below the tree's last row (at the
+// top of an empty tree), not beside a node or button it is not about, nor
+// pushed to wherever the screen's edge leaves room for it.
+void NControl::ShowTipBelowScreens(const LanguageMessage& message) const
+{
+    if (!m_tree || !m_tree->isVisible()) {
+        ShowTipFor(message);
+        return;
+    }
+    const QRect view = m_tree->viewport()->rect();
+    QRect below(view.topLeft(), QSize(view.width(), 0));
+    if (const QTreeWidgetItem* last = LastRow()) {
+        const QRect row = m_tree->visualItemRect(last);
+        below.moveTop(std::min(row.bottom(), view.bottom()) + 1);
+    }
+    m_host.ShowTipNear(m_host.Language().Message(message),
+                       QRect(m_tree->viewport()->mapToGlobal(below.topLeft()), below.size()));
+}
+
+// The tree's bottom row: the last screen's last shown program or region.
+const QTreeWidgetItem* NControl::LastRow() const
+{
+    const int count = m_tree->topLevelItemCount();
+    const QTreeWidgetItem* last = count ? m_tree->topLevelItem(count - 1) : nullptr;
+    while (last && last->isExpanded() && last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    return last;
 }
 
 int NControl::StateIndex(const QTreeWidgetItem* node)
@@ -171,7 +203,7 @@ void NControl::OpenFile(const QString& path)
     auto document = std::make_unique<NqzFile>(path);
     if (!document->loadResult()) {
         qCWarning(lcEditor) << "not opened:" << document->loadResult().message();
-        ShowTipFor(document->loadResult().message());
+        ShowTipBelowScreens(document->loadResult().message());
         return;
     }
     auto file = std::make_unique<NFile>(*this, std::move(document));

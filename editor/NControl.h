@@ -105,6 +105,8 @@ public:
     void ShowTipFor(const LanguageMessage& message) const;
     // The same tip beside `node`, the tree node it is about.
     void ShowTipFor(const LanguageMessage& message, const QTreeWidgetItem* node) const;
+    // The tip about a project file that is not in the tree, below its screens.
+    void ShowTipBelowScreens(const LanguageMessage& message) const;
 
     // Tree helpers: a node's position in its owner's list.
     static int StateIndex(const QTreeWidgetItem* node);
@@ -119,6 +121,7 @@ private:
     // go on.
     bool SaveOrLetGo(NFile& file, const char* question);
     void RenumberFiles();
+    const QTreeWidgetItem* LastRow() const;
     void SelectAfterClose(int closedIndex, int previousCurrent);
 
     QTreeWidget* m_tree;

@@ -455,6 +455,64 @@ TEST_F(MainWindow, aDamagedProjectFileIsRefusedInTheInterfaceLanguageWithItsName
     }
 }
 
+// A file that cannot be opened has no node: its tip stands below the screens
+// listed, where it would have been, not beside the node that happens to be
+// current nor wherever the screen's edge leaves room; and it stays long
+// enough to read the file's name and what is wrong with it.
+TEST_F(MainWindow, aProjectFileThatCannotBeOpenedIsToldBelowTheScreensLongEnoughToRead)
+{
+    installShippedEnglishAndChinese();
+    const QString damaged = home.path() + "/broken.qzl";
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<qzfile><screen width=\"64\"></qzfile>");
+    file.close();
+    const auto tipOf = [](const AppWindow& w) { return w->findChild<TipBox*>("msg"); };
+    const auto rowOnScreen = [](QTreeWidget* tree, const QTreeWidgetItem* row) {
+        const QRect rect = tree->visualItemRect(row);
+        return QRect(tree->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    };
+
+    // Alone on the command line: the tree is empty, so the tip is at its top.
+    {
+        AppWindow w({damaged});
+        w.show();
+        TipBox* tip = tipOf(w);
+        ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); }));
+        const QRect top(onScreen(*w->treeView->viewport()).topLeft(), QSize(w->treeView->viewport()->width(), 0));
+        EXPECT_TRUE(shownBeside(tip->geometry(), top))
+            << "tip at " << tip->x() << "," << tip->y() << ", the tree starts at " << top.x() << "," << top.y();
+        QTest::qWait(6000);
+        EXPECT_TRUE(tip->isVisible()) << "gone before the file's name and line could be read";
+        w->close();
+    }
+
+    // Opened beside a screen of two programs, the first one current:
+    // the tip is below the last program, where the next screen would be
+    // listed, not beside the current node it is not about.
+    NqzFile hall;
+    hall.SetFolder(home.path() + "/");
+    hall.SetFileName("Hall.qzl");
+    hall.AddProgram();
+    hall.AddProgram();
+    ASSERT_TRUE(hall.Save().ok());
+    AppWindow w({hall.GetPath()});
+    w.show();
+    ASSERT_TRUE(waitFor([&] { return w->treeView->topLevelItemCount() == 1; }));
+    QTreeWidgetItem* screen = w->treeView->topLevelItem(0);
+    ASSERT_EQ(screen->childCount(), 2);
+    screen->setExpanded(true);
+    const QRect first = w->treeView->visualItemRect(screen->child(0));
+    QTest::mouseClick(w->treeView->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_EQ(w->treeView->currentItem(), screen->child(0));
+    TipBox* tip = tipOf(w);
+    w->Control()->OpenFile(damaged);
+    ASSERT_TRUE(waitFor([tip] { return tip->isVisible(); }));
+    const QRect last = rowOnScreen(w->treeView, screen->child(1));
+    EXPECT_TRUE(shownBeside(tip->geometry(), last) && tip->y() > last.bottom())
+        << "tip at " << tip->x() << "," << tip->y() << ", the last program at " << last.x() << "," << last.y();
+}
+
 TEST_F(MainWindow, toolBarAndTreePopUpsAddProgramsAndRegions)
 {
     auto w = startWithNewScreen();
