@@ -87,11 +87,15 @@ void TFileSendForm::FormShow()
     }
 }
 
+// Colours left by an earlier send would show a program as sent that this
+// send never reached or that failed: every program starts as not sent yet.
 void TFileSendForm::AdvGlowButton1Click()
 {
     m_index = 0;
     m_ready = true;
     Feedback->clear();
+    for (int i = 0; i < ProgList->count(); ++i)
+        MarkProgram(i, ProgramColour);
     Timer1.start();
 }
 

@@ -14,9 +14,10 @@ class QPushButton;
 
 // Sends the programs of one screen over the serial line, one program packet
 // (command 'A') at a time, each only after the controller confirmed the one
-// before. The program list turns green or red per program and the feedback
-// list keeps every report. While the form exists it is the serial box's
-// dialog: its status and progress writers receive the box's reports.
+// before. The program list shows each program as the last send left it:
+// blue until the controller confirmed it, then green, red when skipped; the
+// feedback list keeps every report. While the form exists it is the serial
+// box's dialog: its status and progress writers receive the box's reports.
 class TFileSendForm : public QDialog
 {
     Q_OBJECT

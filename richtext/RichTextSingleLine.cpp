@@ -54,6 +54,12 @@ bool RichTextSingleLine::hasOtherItems(const QTextDocument& document)
     return false;
 }
 
+bool RichTextSingleLine::isOneLine(const QTextDocument& document)
+{
+    return !hasOtherItems(document) && document.blockCount() == 1
+        && !document.firstBlock().text().contains(QChar::LineSeparator);
+}
+
 void RichTextSingleLine::apply(QTextDocument& document)
 {
     removeFrames(document);

@@ -11,5 +11,8 @@ public:
     // Whether the document holds anything besides text and pictures, which
     // the reduction would delete (the editor asks before it does that).
     static bool hasOtherItems(const QTextDocument& document);
+    // Whether the document is one line already, which the reduction leaves
+    // as it is.
+    static bool isOneLine(const QTextDocument& document);
     static void apply(QTextDocument& document);
 };

@@ -371,13 +371,19 @@ bool TNTextParams::MakeSingleLine(bool ask)
     return true;
 }
 
-// The plain text is what the controller receives, so it is rewritten
-// together with the content, never left behind it.
 void TNTextParams::SaveContent()
+{
+    m_doc->content = RichTextFormat::write(*rve->document());
+    SavePlainText();
+}
+
+// The plain text is what the controller receives, so whatever rewrites the
+// content (an edit here, the join into one line, the editor dialog) rewrites
+// it from the editor, which then shows that content, by this one export.
+void TNTextParams::SavePlainText()
 {
     const AnsiCodec codec = AnsiCodec::system();
     const QString text = RichTextPlainText::toText(*rve->document());
-    m_doc->content = RichTextFormat::write(*rve->document());
     m_doc->plainText = codec.encode(text);
     ReportLostCharacters(codec, text);
 }
@@ -421,6 +427,9 @@ void TNTextParams::DispEffectsChange()
         return;
     const quint32 code = DispEffects->currentData().toUInt();
     if (IsSingleLineEffect(code)) {
+        // A text already on one line is not edited by the join: its content,
+        // also one not in our form, and its plain text stay as stored.
+        const bool joins = !RichTextSingleLine::isOneLine(*rve->document());
         m_loading = true;
         if (!MakeSingleLine(true)) {
             EffectsBox::SelectCode(DispEffects, m_doc->DispEffect);
@@ -429,7 +438,8 @@ void TNTextParams::DispEffectsChange()
         }
         SetAcceptsLineBreaks(false);
         m_loading = false;
-        SaveContent();
+        if (joins)
+            SaveContent();
     } else {
         SetAcceptsLineBreaks(true);
     }
@@ -571,13 +581,14 @@ bool TNTextParams::InsertFile(const QString& path)
     return RichTextInsert::InsertFile(caret, path, this, m_host.Language());
 }
 
-// The "Table" entry: the editor dialog opens on a new table. It rewrites only
-// the content: the plain text stays the one written at the last edit here
-// until the text is edited here again.
+// The "Table" entry: the editor dialog opens on a new table. Content the
+// dialog rewrote is the region's text from now on, so the plain text follows
+// it; content it left alone keeps the plain text as stored.
 void TNTextParams::EditorClick()
 {
     if (!m_region)
         return;
+    const QByteArray before = m_doc->content;
     NStreamEdit edit{m_doc->content, int(m_doc->VAlign), IsSingleLineEffect(m_doc->DispEffect)};
     {
         TNhfEditorForm form(this, m_host.Language(), m_host.Settings().ProjectFolder, edit);
@@ -589,6 +600,8 @@ void TNTextParams::EditorClick()
     LoadContent();
     rveCurTextStyleChanged(rve->currentCharFormat());
     m_loading = false;
+    if (m_doc->content != before)
+        SavePlainText();
     m_doc->VAlign = quint32(edit.valign);
     m_region->Render();
 }

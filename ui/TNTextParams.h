@@ -23,8 +23,9 @@ class QTextEdit;
 // The parameter panel of text regions: the region's rectangle, its effects,
 // speeds, dwell time, font size and colour, and a rich-text editor on its
 // content. Every edit goes straight into the region's document (the content
-// in our stored form and, after every edit of the text, the 8-bit plain text
-// that goes to the controller) and the region is rendered again.
+// in our stored form and, whenever the content changes, here or in the
+// editor dialog, the 8-bit plain text that goes to the controller) and the
+// region is rendered again.
 class TNTextParams : public NParamPanel, public EffectsControls
 {
     Q_OBJECT
@@ -112,6 +113,7 @@ private:
     void ShowClearEnabled(quint32 dispEffect);
     bool MakeSingleLine(bool ask);
     void SaveContent();
+    void SavePlainText();
     void ReportLostCharacters(const AnsiCodec& codec, const QString& text);
     void ShowCodePageMark();
     void SetCodePageMark(const AnsiCodec& codec, bool lost);

@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
+
 namespace {
 
 // Command 'A' of the serial protocol carries one program packet.
@@ -220,4 +222,65 @@ TEST_F(FileSendFormTest, aScreenWithoutProgramsEndsOnTheFirstStep)
     EXPECT_TRUE(form->Timer1.isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs));
     EXPECT_EQ(Heard(), 0u);
+}
+
+// Every send starts with every program blue again, so the list shows what
+// this send did: the program at which a send stops, and those after it, stay
+// blue beside the red line that says why, whatever the send before left.
+TEST_F(FileSendFormTest, aResendShowsTheProgramsAsThisSendLeavesThem)
+{
+    using Reply = FakeSerialController::Reply;
+    struct Case {
+        const char* stop;
+        std::function<void()> stopSecondSend;
+        int confirmed; // programs the second send gets through
+        QString why;   // in its last feedback line, in red
+    };
+    const Case cases[] = {
+        {"silence after the first program",
+         [&] {
+             controller->queueReply(ProgramCommand, Reply());
+             HoldReplies();
+         },
+         1, T("SendTimeOut")},
+        {"an error reply to the second program",
+         [&] {
+             controller->queueReply(ProgramCommand, Reply());
+             controller->queueReply(ProgramCommand, Reply().withStatus(1));
+         },
+         1, QStringLiteral("Error ( Send Program )")},
+        {"a closed port",
+         [&] {
+             box->SetActive(false);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !box->IsOpen(); }, kWaitLimitMs));
+         },
+         0, QStringLiteral("SerialPortIsClosed")},
+    };
+    const QString red = MiniHtmlDelegate::Line(QString(), WinColor(WinColor::Error)).section(QLatin1Char('>'), 0, 0);
+    NFile* file = Screen({"first", "second", "third"});
+    ASSERT_NE(file, nullptr);
+    box->SetReplyTimeout(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        ASSERT_TRUE(box->IsOpen() || open());
+        controller->setReply(ProgramCommand, Reply());
+        form.reset();
+        Show(*file);
+        QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Timer1.isActive(); }, kWaitLimitMs));
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(ItemText(p).toStdString(), Line(p, WinColor::Success).toStdString())
+                << "program " << p + 1 << " after the first send";
+
+        c.stopSecondSend();
+        QTest::mouseClick(form->AdvGlowButton1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->Feedback->count() > c.confirmed; }, kWaitLimitMs));
+        Ticks();
+        ASSERT_EQ(form->Feedback->count(), c.confirmed + 1) << "the send stops at the line that says why";
+        const QString why = form->Feedback->item(c.confirmed)->text();
+        EXPECT_TRUE(why.startsWith(red) && why.contains(c.why)) << why.toStdString();
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(ItemText(p).toStdString(), Line(p, p < c.confirmed ? WinColor::Success : 0xFF0000).toStdString())
+                << "program " << p + 1 << " after the second send";
+    }
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "NCommBox.h"
 #include "NLanguage.h"
 #include "StartupForms.h"
 #include "TMainForm.h"
@@ -115,6 +116,15 @@ void acceptScreenSettings()
         ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
         QTest::mouseClick(form->sBasicFinsh, Qt::LeftButton);
     });
+}
+
+bool openSerialLine(TMainForm& window, const QString& port)
+{
+    NCommBox& box = *window.CommBox();
+    box.SetPortName(port);
+    box.SetBaudrate(57600);
+    box.SetActive(true);
+    return waitFor([&] { return box.IsOpen(); });
 }
 
 void answerPassword(const QString& code, std::function<void()> after)

@@ -78,6 +78,9 @@ bool shownBeside(const QRect& tip, const QRect& near);
 QRect onScreen(const QWidget& widget);
 // Accepts the screen settings dialog of a new screen.
 void acceptScreenSettings();
+// Opens the main window's serial line on `port` at 57600 baud; false when it
+// is not open within the wait limit.
+bool openSerialLine(TMainForm& window, const QString& port);
 // Answers the password prompt with `code`, then OK, then runs `after`.
 void answerPassword(const QString& code, std::function<void()> after = {});
 

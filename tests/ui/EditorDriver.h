@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "RichTextFormat.h"
 #include "TNTableForm.h"
+#include "TNTextParams.h"
 #include "TNhfEditorForm.h"
 
 #include <QTextBlock>
@@ -17,6 +18,7 @@
 #include <QTextTable>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -54,6 +56,14 @@ inline void onNextTableDialog(bool ok, bool* opened = nullptr)
             *opened = true;
         QTest::mouseClick(ok ? form->btnOk : form->btnCancel, Qt::LeftButton);
     });
+}
+
+// A real click on an entry of the text panel's pop-up menu.
+inline void ClickMenuEntry(TNTextParams* panel, QAction* entry)
+{
+    panel->editMenu->popup(panel->rve->viewport()->mapToGlobal(QPoint(4, 4)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->editMenu));
+    QTest::mouseClick(panel->editMenu, Qt::LeftButton, {}, panel->editMenu->actionGeometry(entry).center());
 }
 
 // Types into the editor as the user does.

@@ -485,23 +485,13 @@ TEST_F(PanelFixture, aDeletedRegionIsLetGoAndTheNextOneLoadsInFull)
     (void)region;
 }
 
-// A real click on an entry of the editor's pop-up menu.
-void ClickMenuEntry(TNTextParams* panel, QAction* entry)
-{
-    panel->editMenu->popup(panel->rve->viewport()->mapToGlobal(QPoint(4, 4)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->editMenu));
-    QTest::mouseClick(panel->editMenu, Qt::LeftButton, {}, panel->editMenu->actionGeometry(entry).center());
-}
-
 // The "Table" entry opens the editor dialog on a new table. What the dialog
-// leaves reaches the region, the panel's editor and the rendered pages, and
-// the dialog shows it again when reopened. The plain text stays the one typed
-// in the panel.
+// leaves reaches the region, its plain text, the panel's editor and the
+// rendered pages, and the dialog shows it again when reopened.
 TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
 {
     NRegion* region = NewTextRegion();
     Type(QStringLiteral("hi"));
-    const QByteArray plainText = region->Document().plainText;
     const QByteArray pages = region->Control()->Pages();
     const QString picture = host.Settings().ProjectFolder + "dot.png";
     QImage dot(4, 4, QImage::Format_RGB32);
@@ -544,7 +534,8 @@ TEST_F(PanelFixture, theTableEntryEditsTheContentInTheEditorDialog)
     EXPECT_EQ(stored.pictures, 1);
     EXPECT_EQ(doc.VAlign, 1u);
     EXPECT_EQ(Text()->rve->toPlainText(), stored.text) << "the panel's editor shows the new content";
-    EXPECT_EQ(doc.plainText, plainText);
+    EXPECT_EQ(doc.plainText, QByteArray("\r\nx\r\n\r\n\r\n\r\nhi there"))
+        << "the paragraph before the table, its cells, then the paragraph without its picture";
     EXPECT_NE(region->Control()->Pages(), pages) << "the region was rendered again";
 
     bool reopened = false;

@@ -112,11 +112,7 @@ TEST_F(SendCommands, sendOnARegionNodeSendsItsProgramPacketOverTheSerialLine)
 {
     FakeSerialController controller(57600);
     ASSERT_TRUE(controller.ok());
-    NCommBox& box = *m()->CommBox();
-    box.SetPortName(controller.portName());
-    box.SetBaudrate(57600);
-    box.SetActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box.IsOpen(); }, kWaitLimitMs));
+    ASSERT_TRUE(openSerialLine(*m(), controller.portName()));
 
     select(node(0, 0));
     m()->prSend->trigger();
@@ -128,7 +124,7 @@ TEST_F(SendCommands, sendOnARegionNodeSendsItsProgramPacketOverTheSerialLine)
     EXPECT_EQ(frame.data, packet);
     EXPECT_TRUE(frame.data.endsWith("hello"));
     EXPECT_TRUE(messages.boxes.isEmpty());
-    box.SetActive(false);
+    m()->CommBox()->SetActive(false);
 }
 
 TEST_F(SendCommands, exportToUDiskIsRefusedForAModelWithoutTheUsbWay)
