@@ -211,6 +211,10 @@ void NFile::ApplyScreenSettings()
     }
     for (const std::unique_ptr<NProgram>& program : m_programs)
         program->FitToScreen(true);
+    // The screen panel stays hosted through the settings dialog, so nothing
+    // else would show it the new values.
+    if (NParamPanel* panel = m_owner.GetPanel(NControl::ScreenPanel))
+        panel->ShowScreenSettings(*this);
 }
 
 bool NFile::CheckOverlaps(QString* error) const

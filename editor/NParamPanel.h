@@ -26,6 +26,9 @@ public:
     // The region's position edit `tag` (0 x, 1 y, 2 width, 3 height) follows
     // a geometry change, when this panel shows that region.
     virtual void ShowPosition(const NRegion& /*region*/, int /*tag*/, qint64 /*value*/) {}
+    // The screen's settings were stored: a panel that shows that screen
+    // shows it as it now is.
+    virtual void ShowScreenSettings(const NFile& /*screen*/) {}
 
     // The object is about to be destroyed: a panel that shows it lets go, so
     // that no handler reaches it and a later object at the same address is

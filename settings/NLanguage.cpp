@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QXmlStreamReader>
 
@@ -51,6 +52,12 @@ QString NLanguage::LocaleName(int type)
     if (type < 0 || type >= LanguageCount)
         return {};
     return QString::fromLatin1(names[type]);
+}
+
+Qt::LayoutDirection NLanguage::Direction(int type)
+{
+    const QString locale = LocaleName(type);
+    return locale.isEmpty() ? Qt::LeftToRight : QLocale(locale).textDirection();
 }
 
 QString NLanguage::RelativePath(int type)

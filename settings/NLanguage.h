@@ -71,6 +71,8 @@ public:
     // The locale of the language's texts ("zh_CN", "en"...), whose code page
     // goes with them; empty outside 0 to 8.
     static QString LocaleName(int type);
+    // Right to left for a language written so (Farsi), else left to right.
+    static Qt::LayoutDirection Direction(int type);
     // "language/English.dll", relative to the program folder; empty outside 0 to 8.
     static QString RelativePath(int type);
 

@@ -1,6 +1,7 @@
 #include "QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
@@ -19,6 +20,8 @@ QtTranslation::QtTranslation(int language)
 QtTranslation::~QtTranslation()
 {
     Remove();
+    // Qt chooses the direction again, as before this object.
+    QGuiApplication::setLayoutDirection(Qt::LayoutDirectionAuto);
 }
 
 QString QtTranslation::FileName(int language)
@@ -34,6 +37,7 @@ QString QtTranslation::Folder()
 
 bool QtTranslation::Switch(int language)
 {
+    QGuiApplication::setLayoutDirection(NLanguage::Direction(language));
     Remove();
     const QString name = FileName(language);
     auto translator = std::make_unique<QTranslator>();

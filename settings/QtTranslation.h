@@ -6,9 +6,11 @@
 
 class QTranslator;
 
-// Qt's own texts (standard buttons, the file dialog) in the interface
-// language: keeps Qt's translation for one of the nine languages installed
-// on the application while it lives, and English where Qt ships none.
+// Qt's own texts (standard buttons, the file dialog) and the layout direction
+// in the interface language: keeps Qt's translation for one of the nine
+// languages installed on the application while it lives, and English where Qt
+// ships none. The direction is the language's own, set at the start and at
+// every switch alike, not left to whatever Qt's translation file says.
 class QtTranslation
 {
 public:
@@ -17,8 +19,9 @@ public:
     QtTranslation(const QtTranslation&) = delete;
     QtTranslation& operator=(const QtTranslation&) = delete;
 
-    // Installs the translation of `language` in place of the one before.
-    // False, with Qt's texts left in English, when Qt ships none for it.
+    // Installs the translation and the direction of `language` in place of
+    // those before. False, with Qt's texts left in English, when Qt ships no
+    // translation for it; the direction is set either way.
     bool Switch(int language);
     bool Installed() const { return m_translator != nullptr; }
 

@@ -228,6 +228,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void LoadSettings();
@@ -237,6 +238,7 @@ private:
     void BuildToolBars();
     void BuildTreeMenus();
     void BuildStatusBar();
+    void FollowLayoutDirection();
     void ConnectCommands();
     void ConnectSendCommands();
     void ConnectDeviceCommands();

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -117,6 +118,32 @@ void TMainForm::BuildWindow()
     BuildToolBars();
     BuildTreeMenus();
     BuildStatusBar();
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The start's direction is set before the window's parts exist, and the
+    // application's own is put back while they go.
+    if (event->type() == QEvent::LayoutDirectionChange && treeSplitter && !m_closed)
+        FollowLayoutDirection();
+}
+
+// Layouts turn with the direction by themselves, but a splitter places its
+// panes, and the work area its windows, only when they come or the size
+// changes: after a switch into or out of a right-to-left language they are
+// turned here, so the window stands as a start in that language sets it out.
+void TMainForm::FollowLayoutDirection()
+{
+    treeSplitter->refresh();
+    const QRect area = mdiArea->viewport()->rect();
+    for (QMdiSubWindow* window : mdiArea->subWindowList()) {
+        if (window->isMaximized() || window->isMinimized())
+            continue;
+        window->move(QStyle::visualRect(Qt::RightToLeft, area, window->geometry()).topLeft());
+        if (auto* screen = qobject_cast<TG_NWindow*>(window))
+            screen->KeepInArea();
+    }
 }
 
 namespace {

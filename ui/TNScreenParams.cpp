@@ -95,6 +95,12 @@ void TNScreenParams::LoadScreen(NFile& screen)
     ShowScreenInfo();
 }
 
+void TNScreenParams::ShowScreenSettings(const NFile& screen)
+{
+    if (&screen == m_screen)
+        ShowScreenInfo();
+}
+
 void TNScreenParams::Forget(const NFile& screen)
 {
     if (&screen == m_screen)

@@ -19,6 +19,7 @@ public:
     // Runs in full every time: the summary is rewritten with the captions.
     void ReplaceLanguage() override;
     void LoadScreen(NFile& screen) override;
+    void ShowScreenSettings(const NFile& screen) override;
     void Forget(const NFile& screen) override;
 
     // Rewrites the summary and, when the model's picture exists, the picture.

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include "AppFixture.h"
@@ -10,12 +16,16 @@
 #include "NCommBox.h"
 #include "NControl.h"
 #include "NFile.h"
+#include "NLanguage.h"
+#include "NSetting.h"
 #include "NqzFile.h"
 #include "StartupForms.h"
 #include "StatusPanel.h"
 #include "TLumiSettingForm.h"
 #include "TMainForm.h"
 #include "TNCommSettingForm.h"
+#include "TNScreenParams.h"
+#include "TScreenSettingForm.h"
 #include "TSearchform.h"
 #include "TTestForm.h"
 #include "TTimeSettingForm.h"
@@ -181,4 +191,125 @@ TEST_F(DeviceCommands, doubleClickOnTheCommunicationPanelOpensTheSettings)
     });
     QTest::mouseDClick((*w)->commPanel, Qt::LeftButton);
     EXPECT_TRUE(opened);
+}
+
+namespace {
+
+// How the screen settings dialog is closed.
+enum class Closing { Finish, Escape, CloseBox };
+
+// The screen panel's summary as the user reads it.
+std::string PanelText(const TNScreenParams& panel)
+{
+    QTextDocument shown;
+    shown.setHtml(panel.BasicLabel->text());
+    return shown.toPlainText().trimmed().toStdString();
+}
+
+// Replaces an edit's text as the user does and confirms it with Return.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void closeBy(TScreenSettingForm* form, Closing way)
+{
+    switch (way) {
+    case Closing::Finish:
+        QTest::mouseClick(form->sBasicFinsh, Qt::LeftButton);
+        break;
+    case Closing::Escape:
+        QTest::keyClick(form, Qt::Key_Escape);
+        break;
+    case Closing::CloseBox:
+        // What the window manager's close box sends.
+        form->close();
+        break;
+    }
+}
+
+} // namespace
+
+// The panel stayed hosted through the dialog and kept the summary it had
+// before, until another node was selected and this one again.
+TEST_F(DeviceCommands, theScreenPanelShowsTheScreenAsTheSettingsDialogLeftIt)
+{
+    QDir(home.path() + "/language").removeRecursively();
+    copyShippedLanguageFiles(VELMORA_LANGUAGE_SOURCE_DIR, home.path());
+    auto w = start(true);
+    TMainForm* m = w->window.get();
+    m->Settings().UsePassword = false;
+    const NLanguage english(NLanguage::English);
+    const QString model = m->Control()->GetCurrentFile()->Document().GetCardName();
+    const auto summary = [&](int width, int height, bool dual) {
+        return QStringLiteral("Model : %1\nWidth : %2\nHeight : %3\nColor : %4")
+            .arg(model)
+            .arg(width)
+            .arg(height)
+            .arg(english.GetListParam(QStringLiteral("color"), dual ? 1 : 0))
+            .toStdString();
+    };
+    auto* panel = qobject_cast<TNScreenParams*>(m->HostedPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(PanelText(*panel), summary(128, 32, false));
+
+    struct Case {
+        const char* name;
+        Closing way;
+        int width;
+        int height;
+        bool dual;
+    };
+    // Each case changes all three values from the one before.
+    const Case cases[] = {
+        {"Finish", Closing::Finish, 256, 48, true},
+        {"Escape", Closing::Escape, 1024, 64, false},
+        {"the close box", Closing::CloseBox, 160, 24, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool edited = false;
+        onNextModal([&](QWidget* dialog) {
+            auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+            ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+            QTest::mouseClick(form->sModuleNext, Qt::LeftButton);
+            typeInto(form->sHeight, QString::number(c.height));
+            typeInto(form->sWidth, QString::number(c.width));
+            form->sColor->setFocus();
+            QTest::keyClick(form->sColor, c.dual ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(form->sColor->currentIndex(), c.dual ? 1 : 0);
+            ASSERT_TRUE(form->isVisible()) << "Return only confirms the edit";
+            closeBy(form, c.way);
+            edited = true;
+        });
+        QApplication::setActiveWindow(m);
+        QTest::keyClick(m, Qt::Key_F5);
+        ASSERT_TRUE(edited);
+        EXPECT_EQ(m->HostedPanel(), panel);
+        EXPECT_EQ(PanelText(*panel), summary(c.width, c.height, c.dual));
+    }
+
+    // Values read back from the controller reach the panel the same way.
+    QByteArray record;
+    for (int b : std::initializer_list<int>{64, 2, '0', '0', '1', 0, '0', 0, 0, '1'})
+        record.append(char(b));
+    controller.setReply('g', FakeSerialController::Reply().withPayload(record));
+    bool readBack = false;
+    onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+        QTest::mouseClick(form->sReadBack, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([form] { return form->sWidth->text() == "512"; }))
+            << form->Feedback->text().toStdString();
+        readBack = true;
+        closeBy(form, Closing::Escape);
+    });
+    QApplication::setActiveWindow(m);
+    QTest::keyClick(m, Qt::Key_F5);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(PanelText(*panel), summary(512, 16, false));
 }

@@ -7,22 +7,30 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <map>
 #include <optional>
+#include <sstream>
 
 #include "AnsiCodec.h"
 #include "AppFixture.h"
@@ -30,6 +38,7 @@
 #include "NControl.h"
 #include "NFile.h"
 #include "NLanguage.h"
+#include "NParamPanel.h"
 #include "NProgram.h"
 #include "NSetting.h"
 #include "NqzFile.h"
@@ -40,7 +49,9 @@
 #include "NCommBox.h"
 #include "TNCommSettingForm.h"
 #include "TNPasswordForm.h"
+#include "TNScreenParams.h"
 #include "TNTextParams.h"
+#include "TSysSettingForm.h"
 #include "TDigitalEditorForm.h"
 #include "TOperateDigital.h"
 #include "TScreenSettingForm.h"
@@ -1161,4 +1172,125 @@ TEST_F(MainWindow, theCloseBoxOfAScreenWindowClosesTheScreenAsTheTreesCloseDoes)
     EXPECT_EQ(messages.boxes.size(), 2);
     EXPECT_TRUE(m->mdiArea->subWindowList().isEmpty());
     EXPECT_EQ(bytes(path), before);
+}
+
+namespace {
+
+const char* DirectionName(Qt::LayoutDirection direction)
+{
+    return direction == Qt::RightToLeft ? "right to left" : "left to right";
+}
+
+// Whether `first` stands right of `second` on the screen.
+bool RightOf(const QWidget* first, const QWidget* second)
+{
+    return first->mapToGlobal(first->rect().center()).x() > second->mapToGlobal(second->rect().center()).x();
+}
+
+// What a language's direction turns in the main window and its screen
+// window, as the user sees it: one line a fact.
+std::string WindowLayout(TMainForm* m)
+{
+    std::ostringstream out;
+    const auto line = [&out](const char* what, const QWidget* widget) {
+        out << what << ": " << DirectionName(widget->layoutDirection()) << '\n';
+    };
+    out << "application: " << DirectionName(QGuiApplication::layoutDirection()) << '\n';
+    line("window", m);
+    line("menu bar", m->menuBar());
+    line("tool bar", m->addBar);
+    line("status bar", m->statusBar());
+    line("tree", m->treeView);
+    out << "tree right of the work area: " << RightOf(m->treeView, m->mdiArea) << '\n';
+    out << "first tool button right of the last: "
+        << RightOf(m->addBar->widgetForAction(m->addProg), m->addBar->widgetForAction(m->delUnit)) << '\n';
+    out << "communication panel right of the advertisement: " << RightOf(m->commPanel, m->advertPanel) << '\n';
+    for (int kind = 0; kind < NControl::PanelCount; ++kind)
+        if (const NParamPanel* panel = m->Control()->GetPanel(NControl::PanelKind(kind)))
+            line(panel->metaObject()->className(), panel);
+    if (const auto* panel = qobject_cast<const TNScreenParams*>(m->HostedPanel()))
+        out << "summary right of the card: " << RightOf(panel->BasicLabel, panel->CardImage) << '\n';
+    if (const NFile* file = m->Control()->GetCurrentFile(); file && file->Window()) {
+        const TG_NWindow* screen = file->Window();
+        line("screen window", screen);
+        const QRect frame = screen->geometry();
+        out << "screen window at the work area's left edge: " << (frame.left() == 0)
+            << ", at its right edge: " << (frame.right() == m->mdiArea->viewport()->rect().right()) << '\n';
+        const auto& buttons = screen->ToolButtons();
+        out << "first screen tool right of the last: " << RightOf(buttons.first().first, buttons.last().first)
+            << '\n';
+    }
+    return out.str();
+}
+
+// The same of the dialogs opened now: the screen settings, made anew, and
+// the system settings, made at the start.
+std::string DialogLayout(TMainForm* m)
+{
+    std::ostringstream out;
+    onNextModal([&out](QWidget* dialog) {
+        auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+        const QTabBar* tabs = form->PageControl->tabBar();
+        out << "screen settings: " << DirectionName(form->layoutDirection()) << ", first page's tab on the right: "
+            << (tabs->tabRect(0).x() > tabs->tabRect(1).x()) << '\n';
+        form->reject();
+    });
+    m->sScreen->trigger();
+    onNextModal([&out](QWidget* dialog) {
+        auto* form = qobject_cast<TSysSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the system settings";
+        out << "system settings: " << DirectionName(form->layoutDirection())
+            << ", first preview choice on the right: " << RightOf(form->prevFirst, form->prevEnd) << '\n';
+        form->reject();
+    });
+    m->sSystem->trigger();
+    return out.str();
+}
+
+} // namespace
+
+// A switch to Farsi from the Language menu mirrored the menus, tool bars,
+// status bar and panels but left the tree and the screen windows where they
+// were; a switch from Farsi left them mirrored.
+TEST_F(MainWindow, aLanguageSwitchLaysTheWindowOutAsAStartInThatLanguage)
+{
+    QDir(home.path() + "/language").removeRecursively();
+    copyShippedLanguageFiles(VELMORA_LANGUAGE_SOURCE_DIR, home.path());
+    const auto startIn = [this](NLanguage::NLangType language) {
+        writeConfig(home.path(), language, false);
+        auto w = startWithNewScreen();
+        QTest::qWait(10); // the layouts the first show asked for
+        return w;
+    };
+    struct Layout {
+        std::string window;
+        std::string dialogs;
+    };
+    std::map<NLanguage::NLangType, Layout> started;
+    const auto switchAndCompare = [&](TMainForm* m, NLanguage::NLangType language) {
+        SCOPED_TRACE("switched to " + NLanguage::FileName(language).toStdString());
+        switchTo(m, language);
+        const Layout& wanted = started[language];
+        waitFor([&] { return WindowLayout(m) == wanted.window; });
+        EXPECT_EQ(WindowLayout(m), wanted.window);
+        EXPECT_EQ(DialogLayout(m), wanted.dialogs);
+    };
+    for (NLanguage::NLangType language : {NLanguage::English, NLanguage::Iran}) {
+        auto w = startIn(language);
+        started[language] = {WindowLayout(w->window.get()), DialogLayout(w->window.get())};
+    }
+    ASSERT_NE(started[NLanguage::English].window.find("tree right of the work area: 0"), std::string::npos)
+        << started[NLanguage::English].window;
+    ASSERT_NE(started[NLanguage::Iran].window.find("tree right of the work area: 1"), std::string::npos)
+        << started[NLanguage::Iran].window;
+
+    const std::pair<NLanguage::NLangType, NLanguage::NLangType> switches[] = {{NLanguage::English, NLanguage::Iran},
+                                                                               {NLanguage::Iran, NLanguage::English}};
+    for (const auto& [from, to] : switches) {
+        SCOPED_TRACE("started in " + NLanguage::FileName(from).toStdString());
+        auto w = startIn(from);
+        switchAndCompare(w->window.get(), to);
+        switchAndCompare(w->window.get(), from);
+    }
 }
