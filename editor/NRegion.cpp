@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -259,6 +260,10 @@ void NRegion::ClampToArea()
     m_doc->SetWidth(quint32(w));
     m_doc->SetHeight(quint32(h));
     PlaceControl();
+    // A smaller screen or a wider border moves the region while its panel
+    // may be showing it.
+    for (const auto& [tag, value] : {std::pair{0, x}, std::pair{1, y}, std::pair{2, w}, std::pair{3, h}})
+        ShowPositionInPanel(tag, value);
 }
 
 void NRegion::PlaceControl()

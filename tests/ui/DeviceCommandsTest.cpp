@@ -17,14 +17,17 @@
 #include "NControl.h"
 #include "NFile.h"
 #include "NLanguage.h"
+#include "NRegion.h"
 #include "NSetting.h"
 #include "NqzFile.h"
+#include "NqzRegion.h"
 #include "StartupForms.h"
 #include "StatusPanel.h"
 #include "TLumiSettingForm.h"
 #include "TMainForm.h"
 #include "TNCommSettingForm.h"
 #include "TNScreenParams.h"
+#include "TNTextParams.h"
 #include "TScreenSettingForm.h"
 #include "TSearchform.h"
 #include "TTestForm.h"
@@ -312,4 +315,45 @@ TEST_F(DeviceCommands, theScreenPanelShowsTheScreenAsTheSettingsDialogLeftIt)
     QTest::keyClick(m, Qt::Key_F5);
     ASSERT_TRUE(readBack);
     EXPECT_EQ(PanelText(*panel), summary(512, 16, false));
+}
+
+// A smaller screen moves and shrinks a region while its panel is hosted: the
+// panel's fields kept the numbers from before, which the next edit there
+// would have taken for the region's.
+TEST_F(DeviceCommands, theRegionPanelShowsTheRegionAsASmallerScreenLeavesIt)
+{
+    auto w = start(true);
+    TMainForm* m = w->window.get();
+    m->Settings().UsePassword = false;
+    m->addProgClick();
+    m->addTextClick(NqzRegion::KindText);
+    NRegion* region = m->Control()->GetCurrentRegion();
+    ASSERT_NE(region, nullptr);
+    auto* panel = qobject_cast<TNTextParams*>(m->HostedPanel());
+    ASSERT_NE(panel, nullptr);
+    region->SetWidth(64);
+    region->SetX(64);
+    ASSERT_EQ(panel->EditX->text(), "64");
+
+    bool edited = false;
+    onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<TScreenSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
+        QTest::mouseClick(form->sModuleNext, Qt::LeftButton);
+        typeInto(form->sHeight, "16");
+        typeInto(form->sWidth, "96");
+        closeBy(form, Closing::Finish);
+        edited = true;
+    });
+    QApplication::setActiveWindow(m);
+    QTest::keyClick(m, Qt::Key_F5);
+    ASSERT_TRUE(edited);
+    ASSERT_EQ(m->HostedPanel(), panel);
+    const std::pair<QLineEdit*, qint64> fields[] = {{panel->EditX, region->GetX()},
+                                                   {panel->EditY, region->GetY()},
+                                                   {panel->EditW, region->GetWidth()},
+                                                   {panel->EditH, region->GetHeight()}};
+    ASSERT_LE(region->GetX() + region->GetWidth(), 96) << "the region is inside the smaller screen";
+    for (const auto& [field, value] : fields)
+        EXPECT_EQ(field->text().toStdString(), std::to_string(value)) << field->objectName().toStdString();
 }
