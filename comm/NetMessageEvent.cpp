@@ -2,7 +2,7 @@
 
 NetMessageEvent::NetMessageEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
                                  NetWindow window, std::function<void()> onDone)
-    : CrossThreadEvent(EventType())
+    : QEvent(EventType())
     , m_message(message)
     , m_wParam(wParam)
     , m_lParam(lParam)

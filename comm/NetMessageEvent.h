@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CrossThreadEvent.h"
 #include "Netrova.h"
 
 #include <QByteArray>
+#include <QEvent>
 
 #include <cstdint>
 #include <functional>
@@ -11,8 +11,9 @@
 // A window message of the network library, as a Qt event. It owns a copy of
 // the reply and its data, so it stays valid after the library's own record is
 // gone. `onDone` runs when the event is destroyed: after it was handled, or
-// when Qt discards it undelivered.
-class NetMessageEvent : public CrossThreadEvent
+// when it is discarded undelivered. From a library thread it travels to the
+// GUI thread in a CrossThreadEvent.
+class NetMessageEvent : public QEvent
 {
 public:
     NetMessageEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,

@@ -1,12 +1,17 @@
 #include "QtNetWindowHost.h"
 
 #include "CommLog.h"
+#include "CrossThreadEvent.h"
 #include "NetMessageEvent.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 #include <memory>
+
+namespace {
+using PostedMessage = CrossThreadEvent<NetMessageEvent>;
+}
 
 QtNetWindowHost::QtNetWindowHost(QObject* parent)
     : QObject(parent)
@@ -19,7 +24,7 @@ QtNetWindowHost::~QtNetWindowHost()
     BeginRelease();
     // Discard undelivered messages now, while the members their completion
     // touches still exist (~QObject would do it only after they are gone).
-    QCoreApplication::removePostedEvents(this, NetMessageEvent::EventType());
+    QCoreApplication::removePostedEvents(this, PostedMessage::EventType());
 }
 
 NetWindow QtNetWindowHost::Register(QObject* receiver)
@@ -73,14 +78,13 @@ void QtNetWindowHost::SendMessage(void* context, NetWindow window, std::uint32_t
     }
 
     auto done = std::make_shared<bool>(false);
-    auto* event = new NetMessageEvent(message, wParam, lParam, window, [self, done] {
+    PostedMessage::Post(self, message, wParam, lParam, window, [self, done] {
         {
             std::lock_guard lock(self->m_mutex);
             *done = true;
         }
         self->m_delivered.notify_all();
     });
-    CrossThreadEvent::Post(self, event);
 
     std::unique_lock lock(self->m_mutex);
     self->m_delivered.wait(lock, [&] { return *done || self->m_releasing; });
@@ -88,11 +92,10 @@ void QtNetWindowHost::SendMessage(void* context, NetWindow window, std::uint32_t
 
 bool QtNetWindowHost::event(QEvent* event)
 {
-    if (event->type() != NetMessageEvent::EventType())
+    NetMessageEvent* message = PostedMessage::Received(event);
+    if (!message)
         return QObject::event(event);
-    const auto* message = static_cast<NetMessageEvent*>(event);
-    message->Receive();
-    Deliver(event, message->window());
+    Deliver(message, message->window());
     return true;
 }
 

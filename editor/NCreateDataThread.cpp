@@ -1,5 +1,6 @@
 #include "NCreateDataThread.h"
 
+#include "CrossThreadEvent.h"
 #include "EditorLog.h"
 #include "NFile.h"
 
@@ -9,10 +10,11 @@
 namespace {
 // A screen image is at most some 160 KiB of copying; this is only a guard.
 constexpr int JoinLimitMs = 5000;
-}
+using PostedReply = CrossThreadEvent<NCreateDataThread::ReplyEvent>;
+} // namespace
 
 NCreateDataThread::ReplyEvent::ReplyEvent(QEvent::Type type, std::unique_ptr<CreateDataParams> request)
-    : CrossThreadEvent(type), m_request(std::move(request)), m_tag(m_request ? m_request->tag : 0)
+    : QEvent(type), m_request(std::move(request)), m_tag(m_request ? m_request->tag : 0)
 {
 }
 
@@ -89,23 +91,21 @@ void NCreateDataThread::run()
         const QEvent::Type type = built ? ReplyEvent::BuiltType() : ReplyEvent::RefusedType();
         // Posted to this object, which lives on the requesters' thread; the
         // window is looked at only there.
-        CrossThreadEvent::Post(this, new ReplyEvent(type, std::move(request)));
+        PostedReply::Post(this, type, std::move(request));
     }
 }
 
 void NCreateDataThread::customEvent(QEvent* event)
 {
-    if (!ReplyEvent::IsReply(event)) {
+    ReplyEvent* reply = PostedReply::Received(event);
+    if (!reply) {
         QThread::customEvent(event);
         return;
     }
-    auto* posted = static_cast<ReplyEvent*>(event);
-    posted->Receive();
-    QObject* receiver = posted->Request() ? posted->Request()->window.data() : nullptr;
+    QObject* receiver = reply->Request() ? reply->Request()->window.data() : nullptr;
     if (!receiver) {
-        qCDebug(lcEditor) << "reply for a closed window dropped, tag" << posted->Tag();
+        qCDebug(lcEditor) << "reply for a closed window dropped, tag" << reply->Tag();
         return;
     }
-    ReplyEvent reply(event->type(), posted->TakeRequest());
-    QCoreApplication::sendEvent(receiver, &reply);
+    QCoreApplication::sendEvent(receiver, reply);
 }

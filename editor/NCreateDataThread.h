@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CreateDataParams.h"
-#include "CrossThreadEvent.h"
 
 #include <QEvent>
 #include <QThread>
@@ -25,8 +24,8 @@ public:
     // The reply: BuiltType when the image is in the request's stream,
     // RefusedType when a program has overlapping regions (errorText says
     // which). The receiver takes the request; otherwise it is freed with
-    // the event.
-    class ReplyEvent : public CrossThreadEvent
+    // the event. It reaches the requesters' thread in a CrossThreadEvent.
+    class ReplyEvent : public QEvent
     {
     public:
         ReplyEvent(QEvent::Type type, std::unique_ptr<CreateDataParams> request);

@@ -9,24 +9,18 @@
 // invokeMethod or a queued signal between our own threads: Qt would copy the
 // call and its values on the sending thread and hand them over under a lock
 // a thread checker cannot see, so a race on a value sent would go unreported
-// or, set aside, hide every race near it. Here the hand-over is the release
-// and acquire of CrossThreadEvent, which the checker sees.
+// or, set aside, hide every race near it. Here the call travels in a
+// CrossThreadEvent, whose hand-over the checker sees.
 //
 // The receiver runs the calls from its event handler:
 //     bool event(QEvent* e) override { return CrossThreadCall::Run(e) || QObject::event(e); }
 // A call posted to an object that is deleted before its thread serves it is
 // dropped with the object's other posted events.
-class CrossThreadCall : public CrossThreadEvent
+class CrossThreadCall
 {
 public:
     static void Post(QObject* receiver, std::function<void()> call);
 
     // Runs `event` when it is a posted call; false for any other event.
     static bool Run(QEvent* event);
-
-private:
-    explicit CrossThreadCall(std::function<void()> call);
-    static QEvent::Type EventType();
-
-    std::function<void()> m_call;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QThread>
 #include <QTime>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -438,6 +440,7 @@ void TMainForm::FormShow()
 {
     if (m_closed)
         return;
+    m_windowLoopLevel = int(QThread::currentThread()->loopLevel());
     // The other permanent forms come first; one that cannot be made ends the
     // program, as at any step of the start-up, once the failure is shown.
     const std::function<void()> makeForms = std::exchange(CreateStartupForms, {});
@@ -489,18 +492,45 @@ void TMainForm::closeEvent(QCloseEvent* event)
     if (!m_closed) {
         // Closing the window by its title bar leaves the focus where it was.
         PendingEdit::Commit(this);
+        // Open dialogs end first, so that their edits reach the screens
+        // before these are saved.
+        EndDialogs();
         if (!m_control->SaveBeforeExit()) {
             event->ignore();
             return;
         }
-        FormClose();
+        // A close from inside a dialog's event loop (the program's own code
+        // closing the window, or the end of the desktop session) has the code
+        // that opened the dialog still below it, which goes on when exec()
+        // returns and may use the shared objects: they go with the window.
+        if (!InsideDialogLoop())
+            FormClose();
     }
     event->accept();
+}
+
+bool TMainForm::InsideDialogLoop() const
+{
+    return m_windowLoopLevel >= 0 && int(QThread::currentThread()->loopLevel()) > m_windowLoopLevel;
+}
+
+// Each open dialog of the window ends as its own close would end it, those
+// made later first, so that one opened from another ends before it.
+void TMainForm::EndDialogs()
+{
+    const QList<QDialog*> dialogs = findChildren<QDialog*>();
+    const QList<QPointer<QDialog>> lastFirst(dialogs.crbegin(), dialogs.crend());
+    for (const QPointer<QDialog>& dialog : lastFirst) {
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void TMainForm::FormClose()
 {
     m_closed = true;
+    // The dialogs use the shared objects: they end before any of these go.
+    EndDialogs();
     // Nothing may reach the shared objects once they start to go: timers
     // stop, the serial box forgets the window, network replies stop first.
     CommShow.stop();

@@ -250,6 +250,10 @@ private:
     void ShowVantileAbsence();
     void SetUpWebLinks();
     void FormClose();
+    // Whether this runs in an event loop inside the one that serves the
+    // window: a modal dialog's.
+    bool InsideDialogLoop() const;
+    void EndDialogs();
     bool AskPassword();
     void treeViewMouseDown(const QPoint& viewportPoint);
     bool OpenLink(const QString& text);
@@ -298,6 +302,9 @@ private:
     // The widest parameter panel's minimum width, as the first show and the
     // last language switch measured it: the room the tree leaves beside it.
     int m_panelsWidth = 0;
+    // The depth of the event loop that serves the window, as its start-up
+    // work found it; -1 until then.
+    int m_windowLoopLevel = -1;
     bool m_closed = false;
 };
 

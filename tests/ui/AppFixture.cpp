@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "AppStartup.h"
 #include "NCommBox.h"
 #include "NLanguage.h"
 #include "StartupForms.h"
@@ -107,6 +109,20 @@ bool shownBeside(const QRect& tip, const QRect& near)
 QRect onScreen(const QWidget& widget)
 {
     return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+bool runProgram(const QString& lockFolder, int limitMs)
+{
+    bool ranOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&ranOut] {
+        ranOut = true;
+        QCoreApplication::exit(1);
+    });
+    limit.start(limitMs);
+    EXPECT_EQ(AppStartup::Run({}, lockFolder), 0);
+    return !ranOut;
 }
 
 void acceptScreenSettings()

@@ -76,6 +76,9 @@ bool waitFor(const std::function<bool()>& done);
 bool shownBeside(const QRect& tip, const QRect& near);
 // A widget's rectangle in screen coordinates.
 QRect onScreen(const QWidget& widget);
+// Runs the program as its main does, its lock file in `lockFolder`, and ends
+// it when it goes on past `limitMs`. True when it ended by itself.
+bool runProgram(const QString& lockFolder, int limitMs = kWaitLimitMs);
 // Accepts the screen settings dialog of a new screen.
 void acceptScreenSettings();
 // Opens the main window's serial line on `port` at 57600 baud; false when it

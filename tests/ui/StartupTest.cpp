@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "AppFixture.h"
 #include "AppStartup.h"
@@ -187,17 +186,8 @@ TEST(Startup, aFormWhoseConstructorThrowsIsShownAndEndsTheProgram)
     QTemporaryDir runtime;
     RecordingMessages messages;
     FailAfterTheStartupForms failing;
-    bool ranOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&ranOut] {
-        ranOut = true;
-        QCoreApplication::exit(1);
-    });
-    limit.start(kWaitLimitMs);
 
-    EXPECT_EQ(AppStartup::Run({}, runtime.path()), 0);
-    EXPECT_FALSE(ranOut) << "the program went on after the failure";
+    EXPECT_TRUE(runProgram(runtime.path())) << "the program went on after the failure";
     EXPECT_EQ(failing.closes, 1) << "the main window closes, rather than the failure breaking out of the event loop";
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].text, "no memory for the form");
