@@ -238,6 +238,10 @@ void TNCommSettingForm::ReplaceLanguage()
     alterBaudrate->setText(Text("AlterBaudrate"));
     BaudrateSetting->setText(Text("Setting"));
     ShowPortState(m_commBox.IsOpen());
+    // Room for both texts of each button from the start: the dialog keeps its
+    // size while a detection runs and when the port opens or closes.
+    CaptionRoom::EveryCaption(Detection, {Text("Detect"), Text("Detecting")});
+    CaptionRoom::EveryCaption(CommActive, {Text("Open"), Text("Close")});
     Baudrate->setText(QString::number(m_commBox.GetBaudrate()));
     packetSize->setValue(m_settings.PacketSize);
     m_translatedLanguage = int(m_settings.language);

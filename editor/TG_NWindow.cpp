@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +34,28 @@ bool PatternBit(const QByteArray& pattern, qsizetype rowStart, int length, int p
     if (index < 0 || index >= pattern.size())
         return false;
     return (quint8(pattern.at(index)) & (0x80 >> (bit % 8))) != 0;
+}
+
+// Whether a work area needs a scroll bar for windows from `start` and
+// `length` long, with `room` for them: as the area decides it.
+bool OutOfRoom(int start, int length, int room)
+{
+    return length > room || start < 0 || start + length > room;
+}
+
+// Where a window from `start` and `length` long goes in `room`: moved in as
+// far as it reaches out, past the far edge first, so that a window longer
+// than the room keeps its near edge in view.
+int KeptIn(int start, int length, int room)
+{
+    return std::max(std::min(start, room - length), 0);
+}
+
+// `r` mirrored in a width of `width`: its distance from the right edge for
+// its distance from the left one, and back.
+QRect Mirrored(const QRect& r, int width)
+{
+    return r.isNull() ? r : QRect(width - r.x() - r.width(), r.y(), r.width(), r.height());
 }
 
 } // namespace
@@ -181,10 +204,41 @@ QImage TG_NWindow::DrawField(int zoom, int width, int height)
     return field;
 }
 
-QPoint TG_NWindow::PositionInArea(const QRect& frame, const QSize& area)
+QSize TG_NWindow::VisibleRoom(const WorkArea& area, const QRect& windows)
 {
-    return QPoint(std::clamp(frame.x(), 0, std::max(area.width() - frame.width(), 0)),
-                  std::clamp(frame.y(), 0, std::max(area.height() - frame.height(), 0)));
+    const QSize& room = area.room;
+    const QSize& bars = area.scrollBars;
+    bool across = OutOfRoom(windows.left(), windows.width(), room.width());
+    bool down = OutOfRoom(windows.top(), windows.height(), room.height());
+    // Each scroll bar takes room the other direction may then lack.
+    if (across && !down)
+        down = OutOfRoom(windows.top(), windows.height(), room.height() - bars.height());
+    if (down && !across)
+        across = OutOfRoom(windows.left(), windows.width(), room.width() - bars.width());
+    return room - QSize(down ? bars.width() : 0, across ? bars.height() : 0);
+}
+
+QPoint TG_NWindow::PositionInArea(const QRect& frame, const WorkArea& area)
+{
+    // From the leading edge; which scroll bars a window needs does not change
+    // with the side it is measured from.
+    const bool mirrored = area.direction == Qt::RightToLeft;
+    const auto fromLead = [&](const QRect& r) { return mirrored ? Mirrored(r, area.width) : r; };
+    const QRect start = fromLead(frame);
+    const auto keptIn = [&](const QSize& visible) {
+        return QRect(KeptIn(start.x(), start.width(), visible.width()),
+                     KeptIn(start.y(), start.height(), visible.height()), start.width(), start.height());
+    };
+    // The window's place decides which scroll bars the area shows, and they
+    // how much of it stays in view: a few rounds settle both.
+    QSize visible = area.room;
+    for (int round = 0; round < 3; ++round) {
+        const QSize next = VisibleRoom(area, fromLead(area.others) | keptIn(visible));
+        if (next == visible)
+            break;
+        visible = next;
+    }
+    return fromLead(keptIn(visible)).topLeft();
 }
 
 void TG_NWindow::SetScreenSize(int zoom, int width, int height)
@@ -204,14 +258,27 @@ void TG_NWindow::SetScreenSize(int zoom, int width, int height)
 
 void TG_NWindow::FitWindowToField(bool exactly)
 {
+    const QRect before = geometry();
     const QSize outer(GetOuterWidth(), GetOuterHeight());
     setMinimumSize(outer);
     resize(exactly ? outer : size().expandedTo(outer));
+    if (size() == before.size() || !mdiArea())
+        return;
+    // A zoom or a longer page label resizes the window from its leading
+    // edge, where its title and tool bar start, and it is kept in its work
+    // area as a new window is.
+    if (isRightToLeft())
+        move(before.x() + before.width() - width(), y());
+    KeepInArea();
 }
 
 bool TG_NWindow::event(QEvent* event)
 {
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
     const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
     if (event->type() == QEvent::ContentsRectChange && !isMinimized() && !isMaximized())
         FitWindowToField(false);
     return handled;
@@ -243,6 +310,8 @@ bool TG_NWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_clientPanel && event->type() == QEvent::Resize)
         FormResize();
+    else if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FollowAreaEdge(*static_cast<QResizeEvent*>(event));
     return QMdiSubWindow::eventFilter(watched, event);
 }
 
@@ -319,8 +388,39 @@ void TG_NWindow::DrawBorderBackground(const QByteArray& pattern, int length, boo
 
 void TG_NWindow::KeepInArea()
 {
-    if (QMdiArea* area = mdiArea())
-        move(PositionInArea(geometry(), area->viewport()->size()));
+    const QMdiArea* area = mdiArea();
+    if (area && !isMinimized() && !isMaximized())
+        move(PositionInArea(geometry(), AreaAround(*area)));
+}
+
+// The area shows or hides its scroll bars a moment after its windows have
+// changed: the bars it shows now may not be those it will show, so the room
+// counts without them, and PositionInArea works out which it will need.
+TG_NWindow::WorkArea TG_NWindow::AreaAround(const QMdiArea& area) const
+{
+    const QScrollBar* across = area.horizontalScrollBar();
+    const QScrollBar* down = area.verticalScrollBar();
+    const QSize bars(down->sizeHint().width(), across->sizeHint().height());
+    const QSize shownBars(down->isVisibleTo(&area) ? bars.width() : 0, across->isVisibleTo(&area) ? bars.height() : 0);
+    const QSize room = area.viewport()->size() + shownBars;
+    QRect others;
+    for (const QMdiSubWindow* window : area.subWindowList()) {
+        if (window != this && window->isVisible())
+            others |= window->geometry();
+    }
+    return {room, bars, area.viewport()->width(), others, area.layoutDirection()};
+}
+
+// A right-to-left work area measures from its right edge: its windows keep
+// their distance from that edge when the area's width changes, as a scroll
+// bar comes or goes or the tree beside it takes more room, as they keep
+// theirs from the left edge left to right.
+void TG_NWindow::FollowAreaEdge(const QResizeEvent& areaResize)
+{
+    const int grown = areaResize.size().width() - areaResize.oldSize().width();
+    if (grown != 0 && areaResize.oldSize().isValid() && mdiArea() && isRightToLeft() && !isMinimized()
+        && !isMaximized())
+        move(x() + grown, y());
 }
 
 void TG_NWindow::BringToFront()

@@ -11,6 +11,8 @@
 #include <utility>
 
 class QLabel;
+class QMdiArea;
+class QResizeEvent;
 class QToolBar;
 class QToolButton;
 
@@ -51,6 +53,19 @@ public:
         bool green;
     };
 
+    // The work area a window is kept in, as the window finds it: the room
+    // its viewport has without scroll bars, the room each scroll bar takes
+    // (the vertical one's width, the horizontal one's height), the width the
+    // viewport has now, what the other windows cover (empty when there are
+    // none) and the interface's direction.
+    struct WorkArea {
+        QSize room;
+        QSize scrollBars;
+        int width = 0;
+        QRect others;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+    };
+
     static constexpr QRgb BackgroundColour = 0xFF222222; // 34, 34, 34
     static constexpr QRgb LedOffColour = 0xFF444444;     // 68, 68, 68
 
@@ -69,7 +84,8 @@ public:
     void DrawBorderBackground(const QByteArray& pattern, int length, bool dualColour, int borderWidth);
     // Moves the window, just placed in its work area, to PositionInArea:
     // the area's own placement puts a window larger than the area flush with
-    // its right or bottom edge, title bar and zoom buttons out of view.
+    // its far edge (right, left in right-to-left) or its bottom edge, title
+    // bar and zoom buttons out of view.
     void KeepInArea();
     // Activates this window among its siblings without reporting it as a
     // focus change: the model brings a screen forward itself, already in line.
@@ -101,11 +117,18 @@ public:
     static QRect LedDotRect(int zoom, int column, int row);
     static void DrawLedDot(QImage& image, int zoom, int column, int row, QRgb colour);
     static QImage DrawField(int zoom, int width, int height);
-    // Where a window of `frame` goes in a work area of `area`: where it is,
-    // moved in as far as it reaches out of the area, but never past the
-    // area's top-left corner, so that a window larger than the area starts
-    // there and the area's scroll bars lead to the rest.
-    static QPoint PositionInArea(const QRect& frame, const QSize& area);
+    // Where a window of `frame` goes in `area`: where it is, moved in as far
+    // as it reaches out of the part of the area left in view once the scroll
+    // bars that it and the other windows need have appeared, but never past
+    // the area's leading top corner (top-left, top-right in right-to-left),
+    // so that a window larger than the area starts there, its title bar and
+    // tool bar in view, and the scroll bars lead to the rest. Right to left,
+    // windows keep their distance from the area's right edge whatever its
+    // width (see FollowAreaEdge), so the rule works on those distances.
+    static QPoint PositionInArea(const QRect& frame, const WorkArea& area);
+    // The part of `area` left in view beside the scroll bars it shows for
+    // windows that cover `windows`.
+    static QSize VisibleRoom(const WorkArea& area, const QRect& windows);
     // The LEDs of a pattern border in drawing order: ring by ring from the
     // outer edge, each ring clockwise from the top-left corner.
     static QList<BorderLed> BorderLeds(const QByteArray& pattern, int length, bool dualColour, int borderWidth,
@@ -150,6 +173,8 @@ private:
     void ShowButtonTips();
     void FormResize();
     void FitWindowToField(bool exactly);
+    WorkArea AreaAround(const QMdiArea& area) const;
+    void FollowAreaEdge(const QResizeEvent& areaResize);
     void ChangeZoom(int zoom);
     void SetPanelPicture(QWidget* target, const QImage& image);
     void OnWindowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);

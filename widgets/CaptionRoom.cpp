@@ -1,5 +1,6 @@
 #include "CaptionRoom.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -205,6 +206,19 @@ void CaptionRoom::RefreshPages(QWidget* form)
 int CaptionRoom::TitleWidth(const QString& title)
 {
     return QFontMetrics(QApplication::font()).horizontalAdvance(title) + TitleBarButtonsRoom;
+}
+
+void CaptionRoom::EveryCaption(QAbstractButton* button, const QStringList& captions)
+{
+    // The button's own measure, icon and style margins included, of each.
+    const QString shown = button->text();
+    int widest = 0;
+    for (const QString& caption : captions) {
+        button->setText(caption);
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    button->setText(shown);
+    button->setMinimumWidth(widest);
 }
 
 void CaptionRoom::TitleRoom(QWidget* window)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QAbstractButton;
 class QAbstractScrollArea;
 class QFont;
 class QGridLayout;
@@ -27,6 +29,12 @@ void WidthFloor(QGridLayout* grid, int width);
 // language switch the widgets around the stack would still hold the room the
 // old texts needed.
 void RefreshPages(QWidget* form);
+
+// Keeps `button` as wide as the widest of `captions`, the texts it shows in
+// turn (while a task runs, or for a state it switches), so that a change of
+// caption neither moves what stands beside it nor resizes its dialog. Called
+// again whenever the captions change, as after a language switch.
+void EveryCaption(QAbstractButton* button, const QStringList& captions);
 
 // Keeps the dialog `window` at least as wide as its title bar needs for the
 // whole title (measured in the application's font, with room for the window

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QVariantList>
 #include <QWindow>
@@ -18,6 +19,10 @@ namespace {
 // user moving it; and the frame the last one allowed for.
 constexpr char PlacedAt[] = "velmoraPlacedAt";
 constexpr char PlacedFrame[] = "velmoraPlacedFrame";
+// Set once the user has pressed a key or a mouse button in this showing of
+// a dialog: what it shows from then on follows the user's work, it is no
+// longer opening.
+constexpr char InUse[] = "velmoraInUse";
 
 int ClampStart(int start, int length, int areaStart, int areaLength)
 {
@@ -90,22 +95,58 @@ bool StillWherePlaced(const QWidget* dialog)
     return dialog->property(PlacedAt).toList().contains(dialog->geometry().topLeft());
 }
 
-// Where the user put it, as far as the screen allows.
-void KeepOnScreen(QWidget* dialog)
+bool IsInUse(const QWidget* dialog)
+{
+    return dialog->property(InUse).toBool();
+}
+
+// Moves the dialog to `at`, noted as a place it was given, so that the
+// window manager's news of it is not taken for the user moving it.
+void MoveToGiven(QWidget* dialog, const QPoint& at)
+{
+    if (at == dialog->geometry().topLeft())
+        return;
+    QVariantList placed = dialog->property(PlacedAt).toList();
+    placed.removeOne(at);
+    dialog->setProperty(PlacedAt, placed << at);
+    MoveWindowTo(dialog, at);
+}
+
+// Where the dialog is now: the last place it was given while the window
+// manager's news is of one of them, else where the user put it.
+QPoint PlaceNow(const QWidget* dialog)
+{
+    const QVariantList placed = dialog->property(PlacedAt).toList();
+    const QPoint at = dialog->geometry().topLeft();
+    return placed.contains(at) ? placed.constLast().toPoint() : at;
+}
+
+// A dialog in use, or moved by the user, that has changed from `before` to
+// its size now: where ResizedFrame puts it.
+void KeepPlace(QWidget* dialog, const QSize& before)
 {
     const QWidget* owner = OwnerWindow(dialog);
     const QRect available = AvailableArea(dialog, owner);
     if (!available.isValid())
         return;
     const QMargins frame = FrameOf(dialog, owner);
-    const QPoint corner = DialogPlacement::InsideArea(dialog->geometry().marginsAdded(frame), available);
-    MoveWindowTo(dialog, corner + QPoint(frame.left(), frame.top()));
+    const QRect was = QRect(PlaceNow(dialog), before).marginsAdded(frame);
+    const QPoint corner =
+        DialogPlacement::ResizedFrame(was, dialog->size().grownBy(frame), available, dialog->layoutDirection());
+    MoveToGiven(dialog, corner + QPoint(frame.left(), frame.top()));
 }
 
 QDialog* DialogWindow(QObject* watched)
 {
     auto* dialog = qobject_cast<QDialog*>(watched);
     return dialog && dialog->isWindow() ? dialog : nullptr;
+}
+
+// The dialog whose window holds `watched`, a widget the user presses on.
+QDialog* DialogAround(QObject* watched)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget ? DialogWindow(widget->window()) : nullptr;
 }
 
 // The dialog shown in `watched`, when that is the window a dialog is shown
@@ -138,7 +179,12 @@ public:
         case QEvent::Resize:
             // A spontaneous resize is the user dragging an edge of the frame.
             if (QDialog* dialog = DialogWindow(watched); dialog && dialog->isVisible() && !event->spontaneous())
-                Grown(dialog);
+                Resized(dialog, static_cast<QResizeEvent*>(event)->oldSize());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (QDialog* dialog = DialogAround(watched))
+                dialog->setProperty(InUse, true);
             break;
         case QEvent::Move:
             if (QDialog* dialog = DialogWindow(watched); dialog && dialog->isVisible() && event->spontaneous())
@@ -160,17 +206,20 @@ private:
     static void Shown(QDialog* dialog)
     {
         dialog->setProperty(PlacedAt, QVariantList{dialog->geometry().topLeft()});
+        dialog->setProperty(InUse, false);
         DialogPlacement::Place(dialog);
     }
 
     // Texts filled in on showing, or a language with longer ones, grow the
-    // dialog after it was placed.
-    static void Grown(QDialog* dialog)
+    // dialog after it was placed: it is centred again. In use, it grows as
+    // the user works with it (a row added by a tick): centring it again
+    // would move what is under the pointer.
+    static void Resized(QDialog* dialog, const QSize& before)
     {
-        if (StillWherePlaced(dialog))
+        if (!IsInUse(dialog) && StillWherePlaced(dialog))
             DialogPlacement::Place(dialog);
-        else
-            KeepOnScreen(dialog);
+        else if (before.isValid())
+            KeepPlace(dialog, before);
     }
 
     // The window manager tells where the dialog is once it has framed it,
@@ -184,8 +233,15 @@ private:
         const QPoint at = dialog->geometry().topLeft();
         if (!placed.contains(at))
             return;
+        const QPoint last = placed.constLast().toPoint();
+        if (IsInUse(dialog)) {
+            // Its last place is the one it keeps now.
+            if (at != last)
+                MoveWindowTo(dialog, last);
+            return;
+        }
         const QMargins frame = FrameOf(dialog, OwnerWindow(dialog));
-        if (at != placed.constLast().toPoint() || frame != dialog->property(PlacedFrame).value<QMargins>())
+        if (at != last || frame != dialog->property(PlacedFrame).value<QMargins>())
             DialogPlacement::Place(dialog);
     }
 };
@@ -208,6 +264,13 @@ QPoint DialogPlacement::InsideArea(const QRect& frame, const QRect& available)
 {
     return {ClampStart(frame.x(), frame.width(), available.x(), available.width()),
             ClampStart(frame.y(), frame.height(), available.y(), available.height())};
+}
+
+QPoint DialogPlacement::ResizedFrame(const QRect& before, const QSize& size, const QRect& available,
+                                     Qt::LayoutDirection direction)
+{
+    const int left = direction == Qt::RightToLeft ? before.x() + before.width() - size.width() : before.x();
+    return InsideArea(QRect(QPoint(left, before.y()), size), available);
 }
 
 void DialogPlacement::Place(QWidget* dialog)

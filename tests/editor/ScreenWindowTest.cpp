@@ -128,20 +128,58 @@ TEST(ScreenWindow, inAWorkAreaTheFrameIsAddedAroundTheWholeField)
 }
 
 // The work area's own placement put a window wider than the area flush with
-// its right edge, the title bar and the zoom buttons out of view.
-TEST(ScreenWindow, aWindowIsMovedIntoItsWorkAreaAndALargerOneToItsTopLeftCorner)
+// its right edge, the title bar and the zoom buttons out of view; in a
+// right-to-left language at its left edge, where the title bar and the tool
+// bar end; and beside other windows it was kept in the room the area had
+// before the scroll bar it needed appeared, which then covered its tool bar.
+TEST(ScreenWindow, aWindowIsMovedIntoTheAreaInViewAndALargerOneToItsLeadingCorner)
 {
     struct Case {
+        const char* what;
+        Qt::LayoutDirection direction;
         QRect frame;
+        QRect others;
         QPoint kept;
+        int width = 702; // the viewport's now
     };
-    const QSize area(702, 334);
-    for (const Case& c : {Case{{10, 20, 300, 100}, {10, 20}}, Case{{500, 300, 300, 100}, {402, 234}},
-                          Case{{-20, -5, 300, 100}, {0, 0}}, Case{{-85, 0, 787, 126}, {0, 0}},
-                          Case{{-5461, 40, 6163, 400}, {0, 0}}, Case{{100, 500, 300, 400}, {100, 0}}}) {
+    constexpr Qt::LayoutDirection Ltr = Qt::LeftToRight;
+    constexpr Qt::LayoutDirection Rtl = Qt::RightToLeft;
+    const QRect none;
+    const Case cases[] = {
+        {"inside", Ltr, {10, 20, 300, 100}, none, {10, 20}},
+        {"out at the bottom-right", Ltr, {500, 300, 300, 100}, none, {402, 248}},
+        {"out at the top-left", Ltr, {-20, -5, 300, 100}, none, {0, 0}},
+        {"wider, flush right", Ltr, {-85, 0, 787, 126}, none, {0, 0}},
+        {"much wider, below another", Ltr, {-5461, 78, 6163, 270}, {0, 0, 369, 174}, {0, 64}},
+        {"taller", Ltr, {100, 500, 300, 400}, none, {100, 0}},
+        {"inside, right to left", Rtl, {10, 20, 300, 100}, none, {10, 20}},
+        {"out at the left, right to left", Rtl, {-20, 10, 300, 100}, none, {0, 10}},
+        {"out at the right, right to left", Rtl, {600, 10, 300, 100}, none, {402, 10}},
+        {"wider, flush left, right to left", Rtl, {0, 0, 787, 126}, none, {-85, 0}},
+        {"much wider, below another, right to left", Rtl, {0, 78, 6163, 270}, {333, 0, 369, 174}, {-5461, 64}},
+        {"wider, the vertical bar shown, right to left", Rtl, {0, 0, 787, 126}, {0, 0, 300, 500}, {-99, 0}, 688},
+    };
+    for (const Case& c : cases) {
+        const TG_NWindow::WorkArea area{QSize(702, 348), QSize(14, 14), c.width, c.others, c.direction};
         const QPoint kept = TG_NWindow::PositionInArea(c.frame, area);
-        EXPECT_EQ(kept, c.kept) << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x"
-                                << c.frame.height() << " went to " << kept.x() << "," << kept.y();
+        EXPECT_EQ(kept, c.kept) << c.what << ": went to " << kept.x() << "," << kept.y();
+    }
+}
+
+// Which scroll bars the area shows, and so how much of it stays in view.
+TEST(ScreenWindow, theRoomInViewIsWhatTheScrollBarsLeave)
+{
+    struct Case {
+        QRect windows;
+        QSize visible;
+    };
+    const TG_NWindow::WorkArea area{QSize(702, 348), QSize(14, 14), 702, QRect(), Qt::LeftToRight};
+    for (const Case& c : {Case{QRect(), {702, 348}}, Case{{0, 0, 702, 348}, {702, 348}},
+                          Case{{0, 0, 703, 100}, {702, 334}}, Case{{-1, 0, 300, 100}, {702, 334}},
+                          Case{{0, 0, 703, 340}, {688, 334}}, Case{{0, 0, 680, 349}, {688, 348}},
+                          Case{{0, 0, 690, 349}, {688, 334}}}) {
+        EXPECT_EQ(TG_NWindow::VisibleRoom(area, c.windows), c.visible)
+            << c.windows.x() << "," << c.windows.y() << " " << c.windows.width() << "x" << c.windows.height();
     }
 }
 
@@ -318,6 +356,32 @@ TEST(ScreenWindow, activationByTheUserIsAFocusEventBringingToFrontIsNot)
     EXPECT_EQ(firstFocus.size(), 1);
     area.removeSubWindow(first.get());
     area.removeSubWindow(second.get());
+}
+
+// A right-to-left area measures from its right edge: when a scroll bar or
+// the tree beside it narrowed it, its windows' right ends, where their title
+// bars and tool bars start, went out of view.
+TEST(ScreenWindow, windowsKeepTheirDistanceFromTheAreasLeadingEdgeWhenItsWidthChanges)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QMdiArea area;
+        area.setLayoutDirection(direction);
+        area.resize(800, 600);
+        area.show();
+        auto window = Window(1, 64, 16);
+        area.addSubWindow(window.get());
+        window->show();
+        window->move(100, 50);
+        const int fromRight = area.viewport()->width() - window->geometry().right();
+        area.resize(700, 600);
+        QCoreApplication::processEvents();
+        if (direction == Qt::RightToLeft) {
+            EXPECT_EQ(area.viewport()->width() - window->geometry().right(), fromRight) << "right to left";
+        } else {
+            EXPECT_EQ(window->pos(), QPoint(100, 50)) << "left to right";
+        }
+        area.removeSubWindow(window.get());
+    }
 }
 
 // Whether the screen closes is for its owner to decide; the window only says

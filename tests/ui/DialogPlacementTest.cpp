@@ -121,29 +121,49 @@ TEST_F(DialogPlacementTest, permanentFormsAreCentredAgainEachTimeTheyAreShown)
     }
 }
 
-// A dialog that grows while it is open stays on the screen; once the user
-// has moved it, it keeps its place as long as it fits.
-TEST_F(DialogPlacementTest, aDialogThatGrowsWhileOpenStaysOnTheScreen)
+// A dialog that grows while it opens is centred again. Once the user
+// worked in it, it was centred again too, and moved what was under the
+// pointer: now it keeps its top edge and its leading side, moving only to
+// stay on the screen, and so does a dialog the user has moved.
+TEST_F(DialogPlacementTest, aDialogInUseThatGrowsKeepsItsTopEdgeAndLeadingSide)
 {
     const auto app = Start(NLanguage::English);
     TMainForm* main = app->window.get();
     const QRect available = main->screen()->availableGeometry();
-    QDialog dialog(main);
-    dialog.resize(300, 200);
-    dialog.show();
-    ExpectPlaced(&dialog, main, "shown");
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const std::string side = direction == Qt::RightToLeft ? "right to left" : "left to right";
+        const auto leading = [direction](const QWidget& d) {
+            return direction == Qt::RightToLeft ? d.frameGeometry().right() : d.frameGeometry().left();
+        };
+        QDialog dialog(main);
+        dialog.setLayoutDirection(direction);
+        dialog.resize(300, 200);
+        dialog.show();
+        dialog.resize(360, 240);
+        ExpectPlaced(&dialog, main, side + ", grown while opening");
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(5, 5));
 
-    dialog.resize(available.width() - 40, 260);
-    ExpectPlaced(&dialog, main, "grown while placed");
+        const QRect shown = dialog.frameGeometry();
+        dialog.resize(460, 300);
+        EXPECT_EQ(dialog.frameGeometry().top(), shown.top()) << side;
+        EXPECT_EQ(leading(dialog), direction == Qt::RightToLeft ? shown.right() : shown.left()) << side;
+        dialog.resize(available.width() - 40, 300);
+        EXPECT_TRUE(available.contains(dialog.frameGeometry()))
+            << side << ": " << Describe(dialog.frameGeometry()).toStdString();
+        EXPECT_EQ(dialog.frameGeometry().top(), shown.top()) << side;
 
-    dialog.resize(300, 200);
-    const QPoint moved = available.topLeft() + QPoint(available.width() - 320, 10);
-    dialog.move(moved);
-    dialog.resize(300, 220);
-    EXPECT_EQ(dialog.pos(), moved) << "a moved dialog that still fits stays where the user put it";
-    dialog.resize(600, 220);
-    EXPECT_TRUE(available.contains(dialog.frameGeometry())) << Describe(dialog.frameGeometry()).toStdString();
-    EXPECT_EQ(dialog.pos().y(), moved.y());
+        dialog.resize(300, 200);
+        const QPoint moved = available.topLeft() + QPoint(available.width() / 2 - 150, 10);
+        dialog.move(moved);
+        const QRect put = dialog.frameGeometry();
+        dialog.resize(340, 220);
+        EXPECT_EQ(dialog.frameGeometry().top(), put.top()) << side << ": a moved dialog keeps its top edge";
+        EXPECT_EQ(leading(dialog), direction == Qt::RightToLeft ? put.right() : put.left()) << side;
+        dialog.resize(600, 220);
+        EXPECT_TRUE(available.contains(dialog.frameGeometry()))
+            << side << ": " << Describe(dialog.frameGeometry()).toStdString();
+        EXPECT_EQ(dialog.frameGeometry().top(), put.top()) << side;
+    }
 }
 
 TEST(DialogPlacementGeometry, centresOnTheOwnerAndKeepsTheTitleBarInsideTheArea)
@@ -157,6 +177,30 @@ TEST(DialogPlacementGeometry, centresOnTheOwnerAndKeepsTheTitleBarInsideTheArea)
     EXPECT_EQ(DialogPlacement::CentredFrame(QSize(200, 300), QRect(0, 0, 400, 100), area), QPoint(100, 30));
     // Larger than the area: its top-left corner stays inside.
     EXPECT_EQ(DialogPlacement::CentredFrame(QSize(1200, 800), QRect(100, 100, 600, 400), area), QPoint(0, 30));
+}
+
+TEST(DialogPlacementGeometry, aResizedFrameKeepsItsTopEdgeAndLeadingSideAndStaysInsideTheArea)
+{
+    const QRect area(0, 30, 1000, 700);
+    struct Case {
+        const char* what;
+        Qt::LayoutDirection direction;
+        QRect before;
+        QSize size;
+        QPoint corner;
+    };
+    const Case cases[] = {
+        {"grown", Qt::LeftToRight, {100, 100, 300, 200}, {400, 260}, {100, 100}},
+        {"grown, right to left", Qt::RightToLeft, {100, 100, 300, 200}, {400, 260}, {0, 100}},
+        {"shrunk, right to left", Qt::RightToLeft, {0, 100, 400, 260}, {300, 200}, {100, 100}},
+        {"grown near the bottom", Qt::LeftToRight, {100, 640, 300, 80}, {300, 120}, {100, 610}},
+        {"grown near the left edge, right to left", Qt::RightToLeft, {50, 100, 300, 200}, {400, 200}, {0, 100}},
+        {"grown near the right edge", Qt::LeftToRight, {650, 100, 300, 200}, {400, 200}, {600, 100}},
+        {"grown larger than the area", Qt::LeftToRight, {100, 100, 300, 200}, {1200, 800}, {0, 30}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogPlacement::ResizedFrame(c.before, c.size, area, c.direction), c.corner) << c.what;
+    }
 }
 
 // Before the window manager has framed a dialog, Qt knows no frame around it:

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,9 +22,16 @@
 #include <memory>
 
 #include "AppFixture.h"
+#include "FakeSerialController.h"
+#include "GivenPortList.h"
+#include "NCommBox.h"
+#include "NControl.h"
+#include "NFile.h"
 #include "NLanguage.h"
+#include "NqzFile.h"
 #include "PlacementCheck.h"
 #include "StartupForms.h"
+#include "TExportFileForm.h"
 #include "TMainForm.h"
 #include "TNCommSettingForm.h"
 #include "TNPasswordForm.h"
@@ -78,6 +88,20 @@ QRect ServerFrame(const QWidget* window)
         return {};
     const int border = geometry->border_width;
     return {geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border};
+}
+
+// Where `widget` is on the screen, as the X server has its window there.
+QPoint ServerPlace(const QWidget* widget)
+{
+    xcb_connection_t* x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto client = xcb_window_t(widget->window()->winId());
+    const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, client), nullptr), &std::free);
+    if (!tree)
+        return {};
+    const XReply<xcb_translate_coordinates_reply_t> origin(
+        xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, client, tree->root, 0, 0), nullptr),
+        &std::free);
+    return origin ? QPoint(origin->dst_x, origin->dst_y) + widget->mapTo(widget->window(), QPoint(0, 0)) : QPoint();
 }
 
 // Waits until the window manager has framed `window` and nothing moves it
@@ -165,6 +189,46 @@ protected:
 private:
     QLabel* m_text;
 };
+
+// What the user sees of a dialog while using it: its frame, as the window
+// manager drew it, and where the controls the user works with are on the
+// screen.
+struct Seen {
+    QRect frame;
+    QList<QPoint> controls;
+};
+
+Seen SeenNow(const QWidget* dialog, const QList<const QWidget*>& controls)
+{
+    Seen seen{SettledFrame(dialog), {}};
+    for (const QWidget* control : controls)
+        seen.controls << ServerPlace(control);
+    return seen;
+}
+
+std::string Described(const Seen& seen)
+{
+    std::string text = "frame " + Describe(seen.frame).toStdString() + ", controls at";
+    for (const QPoint& at : seen.controls)
+        text += " " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    return text;
+}
+
+// The dialog kept its top edge and its leading side, and the controls their
+// places on the screen.
+void ExpectKeptPlace(const Seen& before, const Seen& after, bool rightToLeft, const std::string& when)
+{
+    ASSERT_FALSE(before.frame.isEmpty() || after.frame.isEmpty()) << when << ": not framed in time";
+    const std::string seen = when + ": before " + Described(before) + "; after " + Described(after);
+    EXPECT_EQ(after.frame.top(), before.frame.top()) << seen;
+    if (rightToLeft) {
+        EXPECT_EQ(after.frame.right(), before.frame.right()) << seen;
+    } else {
+        EXPECT_EQ(after.frame.left(), before.frame.left()) << seen;
+    }
+    EXPECT_EQ(after.controls, before.controls) << seen;
+}
+
 
 } // namespace
 
@@ -280,3 +344,110 @@ TEST(GrowingDialogUnderAWindowManager, keepsItsTitleBarOnTheScreenWhenPlacedAgai
         dialog.hide();
     }
 }
+
+// Dialogs that grow or change a text while the user works in them, in
+// left-to-right languages and a right-to-left one.
+class DialogsInUseUnderAWindowManager : public DialogsUnderAWindowManager
+{
+protected:
+    bool RightToLeft() const { return GetParam() == NLanguage::Iran; }
+
+    // Starts the program with its first screen.
+    static void Start(AppWindow& app)
+    {
+        acceptScreenSettings();
+        app.show();
+        ASSERT_TRUE(waitFor([&] { return app->Control()->GetCurrentFile() != nullptr; }));
+        QApplication::setActiveWindow(app.window.get());
+    }
+};
+
+// Ticking "Set clock" adds the time row: the dialog grew 40 px and moved up
+// 20 px, so the check box and Export jumped from under the pointer.
+TEST_P(DialogsInUseUnderAWindowManager, theUsbExportKeepsItsPlaceWhenSetClockAddsTheTimeRow)
+{
+    QTemporaryDir usb;
+    qputenv("VELMORA_REMOVABLE", usb.path().toLocal8Bit());
+    AppWindow app;
+    ASSERT_NO_FATAL_FAILURE(Start(app));
+    TMainForm* main = app.window.get();
+    main->addProg->trigger();
+    main->addText->trigger();
+    bool seen = false;
+    onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<TExportFileForm*>(dialog);
+        ASSERT_NE(form, nullptr) << Language() << ": expected the USB export";
+        seen = true;
+        const QList<const QWidget*> controls{form->ExportTimeFile, form->exportFile};
+        const Seen before = SeenNow(form, controls);
+        QTest::mouseClick(form->ExportTimeFile, Qt::LeftButton);
+        ASSERT_TRUE(form->AdjustTime->isVisible());
+        const Seen ticked = SeenNow(form, controls);
+        EXPECT_GT(ticked.frame.height(), before.frame.height()) << Language() << ": no time row";
+        ExpectKeptPlace(before, ticked, RightToLeft(), Language() + ", Set clock ticked");
+        QTest::mouseClick(form->ExportTimeFile, Qt::LeftButton);
+        ExpectKeptPlace(before, SeenNow(form, controls), RightToLeft(), Language() + ", Set clock unticked");
+
+        // Moved by the user near the bottom of the screen, it moves up only
+        // as far as the time row needs.
+        const QRect area = FreeArea(main);
+        form->move(form->pos() + QPoint(0, area.bottom() - 10 - before.frame.bottom()));
+        const Seen low = SeenNow(form, controls);
+        QTest::mouseClick(form->ExportTimeFile, Qt::LeftButton);
+        const Seen lowTicked = SeenNow(form, controls);
+        const std::string when = Language() + ", ticked near the bottom: before " + Described(low) + "; after "
+                                 + Described(lowTicked);
+        EXPECT_EQ(lowTicked.frame.bottom(), area.bottom()) << when;
+        EXPECT_EQ(lowTicked.frame.topLeft().x(), low.frame.topLeft().x()) << when;
+        form->reject();
+    });
+    main->oExportToUDisk->trigger();
+    qunsetenv("VELMORA_REMOVABLE");
+    EXPECT_TRUE(seen) << Language() << ": no USB export";
+}
+
+// The dialog widened from 396 to 419 px while Detect ran, for the longer
+// text its button shows meanwhile.
+TEST_P(DialogsInUseUnderAWindowManager, theCommunicationSettingsKeepTheirSizeAndPlaceWhileDetectRuns)
+{
+    FakeSerialController controller;
+    ASSERT_TRUE(controller.ok());
+    controller.setSilent(true);
+    useSerialPort(home.path(), controller.portName(), 57600);
+    AppWindow app({}, std::make_shared<GivenPortList>(QStringList{controller.portName()}));
+    ASSERT_NO_FATAL_FAILURE(Start(app));
+    TMainForm* main = app.window.get();
+    main->Control()->GetCurrentFile()->Document().type = 0; // a serial-only model
+    // Each rate tried for a second: long enough to see the dialog meanwhile.
+    main->CommBox()->SetDetectInterval(1000);
+    bool seen = false;
+    onNextModal([&](QWidget* dialog) {
+        auto* form = qobject_cast<TNCommSettingForm*>(dialog);
+        ASSERT_NE(form, nullptr) << Language() << ": expected the communication settings";
+        seen = true;
+        const QList<const QWidget*> controls{form->Detection, form->CommActive};
+        const Seen before = SeenNow(form, controls);
+        QTest::mouseClick(form->Detection, Qt::LeftButton);
+        ASSERT_TRUE(form->Detecting());
+        const Seen during = SeenNow(form, controls);
+        EXPECT_TRUE(form->Detecting()) << Language() << ": the detection ended before the dialog was seen";
+        EXPECT_TRUE(QTest::qWaitFor([form] { return !form->Detecting(); }, 3 * kWaitLimitMs));
+        const Seen after = SeenNow(form, controls);
+        EXPECT_EQ(during.frame.size(), before.frame.size())
+            << Language() << ": width before " << before.frame.width() << ", during " << during.frame.width()
+            << ", after " << after.frame.width();
+        EXPECT_EQ(after.frame.size(), before.frame.size()) << Language();
+        ExpectKeptPlace(before, during, RightToLeft(), Language() + ", while Detect runs");
+        ExpectKeptPlace(before, after, RightToLeft(), Language() + ", after Detect");
+        form->reject();
+    });
+    QTest::keyClick(main, Qt::Key_F6);
+    EXPECT_TRUE(seen) << Language() << ": no communication settings";
+}
+
+// Polish as well: its "Detecting..." is wider than the room English leaves.
+INSTANTIATE_TEST_SUITE_P(Languages, DialogsInUseUnderAWindowManager,
+                         ::testing::Values(NLanguage::English, NLanguage::Iran, NLanguage::Polish),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return NLanguage::FileName(info.param).section(QLatin1Char('.'), 0, 0).toStdString();
+                         });

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include "AppFixture.h"
 #include "CaptionCheck.h"
@@ -183,17 +184,36 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, FirstStartRoom, ::testing::Range(0, NLang
                          });
 
 // A screen wider than the work area of a first start, made new through the
-// screen settings or opened from its project file.
+// screen settings or opened from its project file, alone or after small
+// screens already open, in a left-to-right and in a right-to-left language.
 struct WideScreenCase {
-    const char* name;
+    int language;
     bool opened;
-    int width;
-    int height;
+    QSize leds;
+    int smallBefore; // small screens opened before it
 };
+
+std::string CaseName(const WideScreenCase& c)
+{
+    return NLanguage::FileName(c.language).section(QLatin1Char('.'), 0, 0).toStdString()
+           + (c.opened ? "_opened" : "_new") + std::to_string(c.leds.width()) + "x"
+           + std::to_string(c.leds.height()) + "_after" + std::to_string(c.smallBefore);
+}
 
 void PrintTo(const WideScreenCase& c, std::ostream* os)
 {
-    *os << c.name;
+    *os << CaseName(c);
+}
+
+std::vector<WideScreenCase> WideScreenCases()
+{
+    std::vector<WideScreenCase> cases;
+    for (const int language : {NLanguage::English, NLanguage::Iran})
+        for (const bool opened : {false, true})
+            for (const QSize leds : {QSize(256, 16), QSize(2048, 64)})
+                for (const int smallBefore : {0, 1, 2})
+                    cases.push_back({language, opened, leds, smallBefore});
+    return cases;
 }
 
 class FirstStartWideScreen : public ::testing::TestWithParam<WideScreenCase>
@@ -202,43 +222,90 @@ protected:
     FirstStartWideScreen()
     {
         copyShippedLanguageFiles(QStringLiteral(VELMORA_LANGUAGE_SOURCE_DIR), home.path());
-        writeConfig(home.path(), NLanguage::English, false);
         const WideScreenCase& c = GetParam();
+        writeConfig(home.path(), c.language, false);
         QStringList arguments;
+        for (int small = 1; small <= c.smallBefore; ++small)
+            arguments << SavedScreen(QStringLiteral("Small-%1.qzl").arg(small), QSize(64, 32));
         if (c.opened)
-            arguments << SavedScreen(c);
-        else
-            TypeScreenSize(c.width, c.height);
+            arguments << SavedScreen(QStringLiteral("Wide.qzl"), c.leds);
+        else if (c.smallBefore == 0)
+            TypeScreenSize(c.leds);
         app = std::make_unique<AppWindow>(arguments);
         app->show();
-        EXPECT_TRUE(waitFor([this] { return main()->treeView->topLevelItemCount() == 1; }));
         EXPECT_EQ(main()->size(), main()->FirstShowSize(main()->screen()->availableGeometry().size()));
-        CaptionCheck::Settle();
+        if (!c.opened && c.smallBefore > 0) {
+            EXPECT_TRUE(waitFor([&] { return main()->treeView->topLevelItemCount() == c.smallBefore; }));
+            TypeScreenSize(c.leds);
+            main()->fNewClick();
+        }
+        EXPECT_TRUE(waitFor([&] { return main()->treeView->topLevelItemCount() == c.smallBefore + 1; }));
     }
 
-    QString SavedScreen(const WideScreenCase& c) const
+    QString SavedScreen(const QString& name, const QSize& leds) const
     {
         NqzFile screen;
-        screen.SetHeight(quint32(c.height));
-        screen.SetWidth(quint32(c.width));
+        screen.SetHeight(quint32(leds.height()));
+        screen.SetWidth(quint32(leds.width()));
         screen.SetFolder(home.path() + QLatin1Char('/'));
-        screen.SetFileName(QStringLiteral("Wide.qzl"));
+        screen.SetFileName(name);
         EXPECT_TRUE(screen.Save().ok());
         return screen.GetPath();
     }
 
-    static void TypeScreenSize(int width, int height)
+    static void TypeScreenSize(const QSize& leds)
     {
-        onNextModal([width, height](QWidget* dialog) {
+        onNextModal([leds](QWidget* dialog) {
             auto* form = qobject_cast<TScreenSettingForm*>(dialog);
             ASSERT_NE(form, nullptr) << "expected the screen settings dialog";
             // The height first: the widest width allowed follows from it.
-            for (const auto& [edit, value] : {std::pair{form->sHeight, height}, std::pair{form->sWidth, width}}) {
+            for (const auto& [edit, value] :
+                 {std::pair{form->sHeight, leds.height()}, std::pair{form->sWidth, leds.width()}}) {
                 edit->selectAll();
                 QTest::keyClicks(edit, QString::number(value));
             }
             QTest::mouseClick(form->sBasicFinsh, Qt::LeftButton);
         });
+    }
+
+    // Lets the layout run until the work area shows the scroll bars that its
+    // windows need, and no others.
+    void Settle() const
+    {
+        CaptionCheck::Settle();
+        QMdiArea* area = main()->mdiArea;
+        const auto settled = [](const QScrollBar* bar) {
+            return bar->isVisible() == (bar->maximum() > bar->minimum());
+        };
+        EXPECT_TRUE(waitFor([&] { return settled(area->horizontalScrollBar()) && settled(area->verticalScrollBar()); }))
+            << "the scroll bars never settled";
+    }
+
+    // Every window's title bar starts, and every tool button of `window`
+    // lies, in the part of the work area in view.
+    void ExpectInView(const TG_NWindow* window, const std::string& when) const
+    {
+        Settle();
+        const QWidget* area = main()->mdiArea->viewport();
+        const auto place = [&](const QWidget* shown) {
+            const QRect frame = shown->geometry();
+            return "window at " + std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " "
+                   + std::to_string(frame.width()) + "x" + std::to_string(frame.height()) + " in a "
+                   + std::to_string(area->width()) + "x" + std::to_string(area->height()) + " work area, " + when;
+        };
+        for (const QMdiSubWindow* shown : main()->mdiArea->subWindowList()) {
+            const QRect frame = shown->geometry();
+            const QPoint titleStart = shown->isRightToLeft() ? frame.topRight() : frame.topLeft();
+            EXPECT_TRUE(area->rect().contains(titleStart)) << "the title bar starts out of view: " << place(shown);
+        }
+        for (const auto& [button, key] : window->ToolButtons()) {
+            const QRect at(button->mapTo(area, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible()) << key.toStdString() << " behind the tool bar's overflow: "
+                                             << place(window);
+            EXPECT_TRUE(area->rect().contains(at)) << key.toStdString() << " button at " << at.x() << "," << at.y()
+                                                   << " " << at.width() << "x" << at.height() << ": "
+                                                   << place(window);
+        }
     }
 
     TMainForm* main() const { return app->window.get(); }
@@ -250,39 +317,45 @@ protected:
 
 // Such a window was placed flush with the area's right edge: its title bar,
 // its zoom buttons and the left of its field were out of view, and out of
-// reach but by dragging the window by a title bar nobody could see.
-TEST_P(FirstStartWideScreen, opensWithItsTitleBarAndToolBarInTheWorkAreaAndTheRestWithinReach)
+// reach but by dragging the window by a title bar nobody could see. In a
+// right-to-left language it opened at the left edge, its title bar and tool
+// bar starting at its right end, out of view; beside other screens it was
+// kept in the area as it was before the scroll bar it needed appeared, which
+// then covered its tool bar.
+TEST_P(FirstStartWideScreen, opensWithItsTitleBarAndToolBarInViewAndTheRestWithinReach)
 {
     const WideScreenCase& c = GetParam();
-    auto* window = qobject_cast<TG_NWindow*>(main()->mdiArea->subWindowList().value(0));
+    auto* window = qobject_cast<TG_NWindow*>(main()->mdiArea->subWindowList().value(c.smallBefore));
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(QSize(window->LedWidth(), window->LedHeight()), QSize(c.width, c.height));
+    ASSERT_EQ(QSize(window->LedWidth(), window->LedHeight()), c.leds);
     ASSERT_EQ(window->Zoom(), 3);
     QWidget* area = main()->mdiArea->viewport();
     ASSERT_GT(window->width(), area->width()) << "the case is meant to be wider than the work area";
-    const QRect frame = window->geometry();
-    std::cout << "[ PLACE ] " << c.name << ": window at " << frame.x() << "," << frame.y() << ", "
-              << frame.width() << "x" << frame.height() << " in a " << area->width() << "x" << area->height()
-              << " work area\n";
-    EXPECT_TRUE(area->rect().contains(frame.topLeft()))
-        << "the frame starts at " << frame.x() << "," << frame.y() << ", outside the work area";
-    for (const auto& [button, key] : window->ToolButtons()) {
-        const QRect place(button->mapTo(area, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(button->isVisible()) << key.toStdString() << " behind the tool bar's overflow";
-        EXPECT_TRUE(area->rect().contains(place))
-            << key.toStdString() << " button at " << place.x() << "," << place.y() << " outside the work area's "
-            << area->width() << "x" << area->height();
-    }
-    // The work area scrolls to the rest of the window.
+    ExpectInView(window, "as opened");
+
+    // The work area scrolls to the rest of the window, and back.
     QScrollBar* across = main()->mdiArea->horizontalScrollBar();
-    ASSERT_TRUE(across->isVisible()) << "no scroll bar leads to the right of the window";
+    ASSERT_TRUE(across->isVisible()) << "no scroll bar leads to the rest of the window";
+    const QRect start = window->geometry();
+    const int startValue = across->value();
     across->triggerAction(QAbstractSlider::SliderToMaximum);
-    EXPECT_TRUE(waitFor([&] { return window->geometry().right() <= area->rect().right(); }))
-        << "the right end stays at " << window->geometry().right() << " of " << area->width();
+    if (window->isRightToLeft()) {
+        EXPECT_TRUE(waitFor([&] { return window->geometry().left() >= 0; }))
+            << "the left end stays at " << window->geometry().left();
+    } else {
+        EXPECT_TRUE(waitFor([&] { return window->geometry().right() <= area->rect().right(); }))
+            << "the right end stays at " << window->geometry().right() << " of " << area->width();
+    }
+    across->setValue(startValue);
+    EXPECT_TRUE(waitFor([&] { return window->geometry() == start; }))
+        << "back at " << window->geometry().x() << "," << window->geometry().y() << " from " << start.x() << ","
+        << start.y();
+
+    for (const char* zoom : {"zoomOut", "zoomIn"}) {
+        QTest::mouseClick(window->findChild<QToolButton*>(QLatin1String(zoom)), Qt::LeftButton);
+        ExpectInView(window, std::string("after ") + zoom + " to zoom " + std::to_string(window->Zoom()));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NewAndOpened, FirstStartWideScreen,
-    ::testing::Values(WideScreenCase{"new256x16", false, 256, 16}, WideScreenCase{"opened256x16", true, 256, 16},
-                      WideScreenCase{"opened2048x64", true, 2048, 64}),
-    [](const ::testing::TestParamInfo<WideScreenCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NewAndOpened, FirstStartWideScreen, ::testing::ValuesIn(WideScreenCases()),
+                         [](const ::testing::TestParamInfo<WideScreenCase>& info) { return CaseName(info.param); });
