@@ -23,6 +23,7 @@
 #include "CaptionCheck.h"
 #include "NControl.h"
 #include "NLanguage.h"
+#include "NSetting.h"
 #include "NqzFile.h"
 #include "NqzRegion.h"
 #include "TG_NWindow.h"
@@ -358,4 +359,31 @@ TEST_P(FirstStartWideScreen, opensWithItsTitleBarAndToolBarInViewAndTheRestWithi
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndOpened, FirstStartWideScreen, ::testing::ValuesIn(WideScreenCases()),
+                         [](const ::testing::TestParamInfo<WideScreenCase>& info) { return CaseName(info.param); });
+
+// The same windows after a switch into or out of the right-to-left language:
+// the work area turns its windows to the other side, where the rule of the
+// new direction keeps their title bar and tool bar in view.
+class SwitchedWideScreen : public FirstStartWideScreen
+{
+};
+
+TEST_P(SwitchedWideScreen, staysInViewAfterASwitchOfDirection)
+{
+    const WideScreenCase& c = GetParam();
+    auto* window = qobject_cast<TG_NWindow*>(main()->mdiArea->subWindowList().value(c.smallBefore));
+    ASSERT_NE(window, nullptr);
+    ExpectInView(window, "as opened");
+    const int other = c.language == NLanguage::Iran ? NLanguage::English : NLanguage::Iran;
+    main()->LSimplifiedChinese1Click(main()->languageItems[other]);
+    ASSERT_EQ(main()->Settings().language, other);
+    ASSERT_EQ(window->isRightToLeft(), other == NLanguage::Iran);
+    ExpectInView(window, "after the switch");
+}
+
+INSTANTIATE_TEST_SUITE_P(IntoAndOutOfFarsi, SwitchedWideScreen,
+                         ::testing::Values(WideScreenCase{NLanguage::English, true, QSize(2048, 64), 0},
+                                           WideScreenCase{NLanguage::English, true, QSize(2048, 64), 1},
+                                           WideScreenCase{NLanguage::Iran, true, QSize(2048, 64), 0},
+                                           WideScreenCase{NLanguage::Iran, true, QSize(2048, 64), 1}),
                          [](const ::testing::TestParamInfo<WideScreenCase>& info) { return CaseName(info.param); });
